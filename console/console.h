@@ -1,0 +1,169 @@
+// The text console: an 80 x 25 colour text screen in a window, DOS-style key
+// codes, line input with echo, tones, the Braille chord keyboard and the
+// magnifier.  One Console object holds all of the console's state; it talks
+// to the machine only through the Platform.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console/braille_keyboard.h"
+#include "console/display_settings.h"
+#include "console/program_exit.h"
+#include "console/text_binding.h"
+#include "console/tone_wave.h"
+#include "platform/platform.h"
+
+namespace pinorama::console {
+
+struct TextRect {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+struct ScreenBuffer {
+  static constexpr int Columns = 80;
+  static constexpr int Rows = 25;
+  std::vector<uint8_t> CharPlane;  // empty until the window exists
+  std::vector<uint8_t> AttrPlane;
+  TextRect TextWindow{0, 0, Columns - 1, Rows - 1};
+  int CursorX = 0;
+  int CursorY = 0;
+
+  uint8_t CharAt(int x, int y) const { return CharPlane[static_cast<size_t>(y * Columns + x)]; }
+  uint8_t AttrAt(int x, int y) const { return AttrPlane[static_cast<size_t>(y * Columns + x)]; }
+  // Row y of the character plane as text (for tests and diagnostics).
+  std::string RowText(int y) const;
+};
+
+extern const std::array<platform::Rgb, 16> BaseColours;
+
+class Console : private platform::WindowProcedure, private BrailleHost {
+ public:
+  // Console start-up: binds standard input and output, takes the title
+  // from the program's path, sets the colour map to identity.  No window.
+  explicit Console(platform::Platform& platform);
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // ---- Screen ---------------------------------------------------------
+  void ClearScreen();
+  void PutChars(const uint8_t* bytes, uint16_t count);
+  void PutChar(uint8_t byte);
+  platform::Rgb ColourRgb(int index) const;
+
+  // ---- Keyboard -------------------------------------------------------
+  void PumpMessages();
+  bool KeyWaiting();
+  uint8_t WaitKey();
+  uint16_t EditLine(uint8_t* buffer, uint16_t capacity);
+
+  // ---- Window ---------------------------------------------------------
+  void ConsoleStart();
+  void WaitMs(uint16_t milliseconds);
+
+  // ---- Tones ----------------------------------------------------------
+  void StartTone(uint16_t hz);
+  void StopTone();
+
+  // ---- Standard text files bound to the console -----------------------
+  std::ostream& Output() { return output_; }
+  std::istream& Input() { return input_; }
+
+  // ---- Ends -----------------------------------------------------------
+  [[noreturn]] void AbortProgram();
+  // The end-of-run step; runs once at every end (runtimeError skips it).
+  void ConsoleAtExit(bool runtimeError = false);
+  // Shows the error box for a failed file operation (errno value) and ends
+  // the program with exit code 1.
+  [[noreturn]] void FailIo(int errnoValue);
+
+  // ---- State (the console's module-level variables) -------------------
+  ScreenBuffer Screen;
+  std::array<uint8_t, 64> KeyQueue{};
+  int KeyCount = 0;
+  bool CtrlZEndsLine = false;
+  bool CtrlBreakEndsProgram = true;
+  bool ReportFocusChanges = false;
+  bool HasFocus = false;
+  bool WaitingForKey = false;
+
+  bool WindowCreated = false;
+  bool HandedOver = false;  // the default procedure owns the window
+  std::string WindowTitle;
+  int WindowWidth = 648;
+  int WindowHeight = 480;
+  int CellWidth = 0, CellHeight = 0, CellAscent = 0, CellOffsetX = 0;
+  bool InPaint = false;
+  bool HasConsoleFont = false;
+  bool StartMaximized = false;
+  bool UseOemFont = false;
+  bool SkipFontSettings = false;
+  uint8_t TimerFlag = 0;
+
+  uint8_t TextAttribute = 0x0F;
+  ColourTable ColourMap = IdentityColourMap();
+  bool ScrollByBlit = false;
+  uint8_t ColoursFlag = 1;
+
+  BrailleKeyboard Braille{*this};
+
+  bool Magnifying = false;
+  int MagnifyFactor = 2;
+  bool MagnifierImageHeld = false;
+
+  std::unique_ptr<ToneBuffer> ToneBufferHeld;
+
+  platform::Platform& Platform() { return platform_; }
+
+ private:
+  // WindowProcedure
+  intptr_t HandleMessage(const platform::Message& message) override;
+  // BrailleHost
+  void PlayToneFor(uint16_t hz, uint16_t milliseconds) override;
+  int QueuedKeyCount() override { return KeyCount; }
+  void AppendKey(uint8_t code) override;
+  bool CtrlHeld() override;
+
+  // Screen internals
+  void NextLine(int& spanStart, int& spanEnd);
+  void PaintRow(int startCol, int endCol, int row);
+  void BeginDraw();
+  void EndDraw();
+
+  // Key translation
+  void QueueTypedChar(uint8_t c);
+  bool TranslateKeyDown(uint8_t vk);
+  bool TranslateKeyUp(uint8_t vk);
+
+  // Window handlers
+  void OnCreate();
+  void OnPaint();
+  void OnGetMinMaxInfo(platform::MinMaxInfo& info);
+  void OnSetFocus();
+  void OnKillFocus();
+  void OnDestroy();
+  [[noreturn]] void ConsoleClose();
+  void ShowCursorCaret();
+  void HideCursorCaret();
+
+  // Magnifier
+  void MagnifyStart(intptr_t lParam);
+  void MagnifyTrack(intptr_t lParam);
+  void MagnifyStop();
+  void DrawMagnified(int x, int y);
+
+  platform::Platform& platform_;
+  ConsoleOutputBuffer outputBuffer_;
+  ConsoleInputBuffer inputBuffer_;
+  std::ostream output_;
+  std::istream input_;
+  bool atExitDone_ = false;
+};
+
+}  // namespace pinorama::console

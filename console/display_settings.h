@@ -1,0 +1,47 @@
+// The display settings that the console takes from "QUORVA.INI".
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace pinorama::console {
+
+using ColourTable = std::array<uint8_t, 16>;
+
+constexpr ColourTable IdentityColourMap() {
+  ColourTable map{};
+  for (int i = 0; i < 16; ++i) map[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+  return map;
+}
+
+struct DisplaySettings {
+  ColourTable ColourMap = IdentityColourMap();
+  uint8_t ColoursFlag = 1;
+  bool ScrollByBlit = false;
+  uint8_t TextAttribute = 0x0F;
+  int BrailleMode = 0;
+  int MagnifyFactor = 2;
+  // The face the console asks for; nullopt draws with the stock fixed font.
+  std::optional<platform::FontRequest> ConsoleFont;
+  bool StartMaximized = false;
+};
+
+// Reads the settings from the text of the settings file (nullopt: there is
+// no file, every key takes its default).  colourMap is the map before
+// reading: entries the TABCORES list does not reach keep their values.
+// Never fails and never reads outside its input, whatever the text.
+DisplaySettings ReadDisplaySettings(const std::optional<std::string>& iniText,
+                                    const ColourTable& colourMap,
+                                    bool skipFontSettings = false);
+
+// The integer conversion the settings use: leading blanks, optional sign,
+// decimal digits or hex after $, x, X, 0x, 0X.  stoppedEarly tells whether
+// a character other than those ended the reading (an empty text counts).
+int32_t ReadSettingNumber(std::string_view text, bool* stoppedEarly = nullptr);
+
+}  // namespace pinorama::console

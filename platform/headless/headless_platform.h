@@ -1,0 +1,185 @@
+// A platform with no display and no sound card, for tests: a virtual clock
+// that only sleeps, phrases and scripted input move forward; scripted input
+// as the Windows messages a keyboard would produce; and a record of every
+// call that is seen or heard.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/message_queue_platform.h"
+#include "platform/posix_file_system.h"
+
+namespace pinorama::platform {
+
+// Thrown by WaitMessage when the script has no more input: the program would
+// wait for ever.
+class ScriptExhausted : public std::runtime_error {
+ public:
+  ScriptExhausted() : std::runtime_error("headless script has no more input") {}
+};
+
+struct HeadlessOptions {
+  SystemMetrics metrics{4, 4, 19, 1024, 768};
+  // A Windows-like 9 x 22 face by default.
+  FontMetrics font{22, 17, 0, 9, 9, 0};
+  FontMetrics stockFont{16, 12, 0, 8, 8, 0};
+  bool speechFilePresent = true;    // "open ajj.dat" succeeds
+  long speechFileSamples = 3200000; // plays past this end fail
+  int speechSampleRate = 22050;
+  std::optional<std::string> settings;  // QUORVA.INI text
+  LocalDateTime now{2009, 3, 9, 1, 14, 5, 30, 0};
+  std::string modulePath = "/usr/games/pinorama";
+  bool canCreateWindow = true;
+  bool activeWindow = true;
+  Point windowPosition{0, 0};
+};
+
+// One scripted message, available from virtual time atMs on.
+struct ScriptedMessage {
+  Message message;
+  uint8_t modifiers = 0;  // kMod* bits
+  uint64_t atMs = 0;
+};
+
+struct LogEntry {
+  uint64_t timeMs;
+  // "mci <command>", "tone <hz>", "tone stop", "sleep <ms>", "beep <type>",
+  // "title <text>", "errorbox <caption>|<text>", "create <w>x<h>",
+  // "show max" / "show normal", "destroy", "caret create <w> <h>",
+  // "caret pos <x> <y>", "caret show", "caret destroy".
+  std::string what;
+};
+
+struct DrawCall {
+  enum class Kind { Text, Fill, Copy, Capture, Stretch, ReleaseImage } kind;
+  int x = 0, y = 0;          // Text: position; Copy: destination
+  std::string bytes;         // Text
+  Rgb text{}, background{};  // Text; Fill uses text as its colour
+  Rect rect{};               // Fill, Copy source, Capture (0,0,w,h), Stretch source
+  Rect dest{};               // Stretch
+  bool inPaint = false;
+};
+
+struct SpanPlayed {
+  long from = 0, to = 0;
+  uint64_t startMs = 0, endMs = 0;
+};
+
+struct ToneRecord {
+  int hz = 0;  // measured from the wave's periods; 0 when nothing is audible
+  uint64_t startMs = 0;
+  std::optional<uint64_t> stopMs;
+  std::vector<uint8_t> wave;  // the RIFF image as handed over
+  unsigned flags = 0;
+};
+
+class HeadlessPlatform : public MessageQueuePlatform {
+ public:
+  explicit HeadlessPlatform(HeadlessOptions options = {});
+
+  // ---- Script ---------------------------------------------------------
+  void Script(const ScriptedMessage& message);
+  void Script(const std::vector<ScriptedMessage>& messages);
+  // Virtual time now.
+  uint64_t Now() const { return nowMs_; }
+
+  // ---- Records --------------------------------------------------------
+  const std::vector<LogEntry>& Log() const { return log_; }
+  // Log entries starting with prefix, prefix removed.
+  std::vector<std::string> LogLines(const std::string& prefix) const;
+  const std::vector<DrawCall>& Draws() const { return draws_; }
+  void ClearDraws() { draws_.clear(); }
+  const std::vector<SpanPlayed>& Spans() const { return spans_; }
+  const std::vector<ToneRecord>& Tones() const { return tones_; }
+  const std::optional<MinMaxInfo>& LastMinMaxInfo() const { return lastMinMax_; }
+  bool WindowExists() const { return windowExists_; }
+  bool Maximized() const { return maximized_; }
+  std::string Title() const { return title_; }
+  bool CaretVisible() const { return caretVisible_; }
+  Point CaretPos() const { return caretPos_; }
+  Point CaretSize() const { return caretSize_; }
+  bool ToneSounding() const { return toneSounding_; }
+  const std::optional<FontRequest>& SelectedFont() const { return selectedFont_; }
+
+  // ---- Knobs tests turn -----------------------------------------------
+  HeadlessOptions& Options() { return options_; }
+  void SetFileSystem(FileSystem* files) { files_ = files; }
+  // Asks the procedure for the size limits and applies them, as a user
+  // dragging the frame would; returns the outer size the window gets.
+  Point ResizeWindow(int width, int height);
+
+  // ---- Platform -------------------------------------------------------
+  void WaitMessage() override;
+  SystemMetrics GetSystemMetrics() override { return options_.metrics; }
+  bool SelectConsoleFont(const FontRequest* request) override;
+  FontMetrics GetTextMetrics() override;
+  bool CreateWindow(const std::string& title, int width, int height) override;
+  void ShowWindow(bool maximized) override;
+  void SetWindowTitle(const std::string& title) override;
+  void DestroyWindow() override;
+  bool IsActiveWindow() override { return options_.activeWindow; }
+  Rect GetWindowRect() override;
+  std::string LastError() override { return "no window can be created"; }
+  void BeginDraw() override { inDraw_ = true; }
+  void EndDraw() override { inDraw_ = false; }
+  void DrawText(int x, int y, const uint8_t* bytes, int count, Rgb text,
+                Rgb background) override;
+  void FillRect(const Rect& rect, Rgb colour) override;
+  void CopyPixels(const Rect& source, int destX, int destY) override;
+  void CaptureWindowImage(int width, int height) override;
+  void DrawStretchedImage(const Rect& source, const Rect& dest) override;
+  void ReleaseWindowImage() override;
+  void CreateCaret(int width, int height) override;
+  void SetCaretPos(int x, int y) override;
+  void ShowCaret() override;
+  void DestroyCaret() override;
+  void MessageBeep(unsigned type) override;
+  unsigned SendMciString(const char* command, char* reply, unsigned replyCapacity) override;
+  bool PlaySoundMemory(const uint8_t* wave, unsigned flags) override;
+  void Sleep(unsigned milliseconds) override;
+  uint64_t MonotonicMs() override { return nowMs_; }
+  LocalDateTime LocalNow() override { return options_.now; }
+  std::string ModulePath() override { return options_.modulePath; }
+  void ErrorBox(const std::string& caption, const std::string& text) override;
+  std::optional<std::string> ReadSettingsFile() override { return options_.settings; }
+  FileSystem& Files() override { return *files_; }
+
+ protected:
+  Rect ClientRect() override;
+
+ private:
+  void Record(std::string what);
+  // Moves scripted messages whose time has come into the queue.
+  void ReleaseDueMessages();
+
+  HeadlessOptions options_;
+  uint64_t nowMs_ = 0;
+  std::vector<ScriptedMessage> pending_;  // ordered by atMs, stable
+  std::vector<LogEntry> log_;
+  std::vector<DrawCall> draws_;
+  std::vector<SpanPlayed> spans_;
+  std::vector<ToneRecord> tones_;
+  std::optional<MinMaxInfo> lastMinMax_;
+  std::optional<FontRequest> selectedFont_;
+  bool fontIsConsoleFont_ = false;
+  bool windowExists_ = false;
+  bool maximized_ = false;
+  bool inDraw_ = false;
+  std::string title_;
+  bool caretExists_ = false;
+  bool caretVisible_ = false;
+  Point caretPos_{};
+  Point caretSize_{};
+  bool toneSounding_ = false;
+  Point windowSize_{};
+  // Open speech-file aliases of the command language.
+  std::vector<std::string> openAliases_;
+  PosixFileSystem posixFiles_;
+  FileSystem* files_ = &posixFiles_;
+};
+
+}  // namespace pinorama::platform

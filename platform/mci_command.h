@@ -1,0 +1,34 @@
+// The small multimedia command language the segment player speaks:
+//   open <file> type waveaudio alias <alias>
+//   set <alias> time format samples
+//   play <alias> from <n> to <n> wait
+//   close <alias>
+// Parsed here once for every backend.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pinorama::platform {
+
+struct MciCommand {
+  enum class Verb { Open, SetTimeFormatSamples, Play, Close } verb;
+  std::string file;   // Open
+  std::string alias;  // every verb
+  long from = 0;      // Play
+  long to = 0;        // Play
+  bool wait = false;  // Play
+};
+
+// nullopt for anything outside the language above (words are matched
+// case-insensitively, numbers must be plain non-negative decimals).
+std::optional<MciCommand> ParseMciCommand(std::string_view text);
+
+// Error numbers a backend answers with (0 is success).
+inline constexpr unsigned kMciErrorUnrecognizedCommand = 261;
+inline constexpr unsigned kMciErrorInvalidDeviceName = 263;
+inline constexpr unsigned kMciErrorFileNotFound = 275;
+inline constexpr unsigned kMciErrorOutOfRange = 282;
+
+}  // namespace pinorama::platform

@@ -1,0 +1,63 @@
+// The message handling shared by every backend: a queue of posted messages
+// with the modifier state at the time each was produced, the invalid region
+// that turns into WM_PAINT, dispatch to the window procedure and the default
+// window procedure.  A backend derives from it and posts what its native
+// events mean.
+#pragma once
+
+#include <deque>
+
+#include "platform/platform.h"
+
+namespace pinorama::platform {
+
+// Bits of the modifier snapshot that travels with each message.
+inline constexpr uint8_t kModShift = 1;
+inline constexpr uint8_t kModCtrl = 2;
+inline constexpr uint8_t kModAlt = 4;
+
+class MessageQueuePlatform : public Platform {
+ public:
+  void SetWindowProcedure(WindowProcedure* procedure) override;
+  bool PeekMessage(Message& out) override;
+  intptr_t DispatchMessage(const Message& message) override;
+  intptr_t DefaultWindowProc(const Message& message) override;
+  void PostQuitMessage(int exitCode) override;
+  bool IsKeyHeld(uint8_t virtualKey) override;
+  void InvalidateRect(const Rect* rect, bool erase) override;
+  void UpdateWindow() override;
+  Rect BeginPaint() override;
+  void EndPaint() override;
+
+  // Queues a message as the platform's input would; modifiers are the
+  // kMod* bits held when it was produced.
+  void Post(const Message& message, uint8_t modifiers = 0);
+  bool HasQueuedMessage() const { return !queue_.empty(); }
+  bool HasInvalidArea() const { return !invalid_.Empty(); }
+  WindowProcedure* Procedure() const { return procedure_; }
+
+ protected:
+  // Sends a message straight to the procedure (SendMessage).
+  intptr_t Send(const Message& message) { return DispatchMessage(message); }
+  // Client size, for whole-window invalidation.
+  virtual Rect ClientRect() = 0;
+  // Called by EndPaint after the paint request's drawing.
+  virtual void PresentPaint() {}
+  // What DestroyWindow does beyond sending WM_DESTROY.
+  void SendDestroy();
+
+ private:
+  struct Queued {
+    Message message;
+    uint8_t modifiers;
+  };
+  std::deque<Queued> queue_;
+  WindowProcedure* procedure_ = nullptr;
+  uint8_t currentModifiers_ = 0;
+  Rect invalid_{};
+  Rect painting_{};
+  bool quitPosted_ = false;
+  int quitCode_ = 0;
+};
+
+}  // namespace pinorama::platform
