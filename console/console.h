@@ -9,6 +9,7 @@
 #include <istream>
 #include <memory>
 #include <ostream>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,11 @@ struct ScreenBuffer {
 
 extern const std::array<platform::Rgb, 16> BaseColours;
 
-class Console : private platform::WindowProcedure, private BrailleHost {
+// The two lines of the error box for a failed file operation: where the
+// failure was detected (shown as eight hex digits) and the error's text.
+std::string IoErrorBoxText(const std::string& modulePath, int errnoValue, unsigned position);
+
+class Console final : private platform::WindowProcedure, private BrailleHost {
  public:
   // Console start-up: binds standard input and output, takes the title
   // from the program's path, sets the colour map to identity.  No window.
@@ -81,7 +86,8 @@ class Console : private platform::WindowProcedure, private BrailleHost {
   void ConsoleAtExit(bool runtimeError = false);
   // Shows the error box for a failed file operation (errno value) and ends
   // the program with exit code 1.
-  [[noreturn]] void FailIo(int errnoValue);
+  [[noreturn]] void FailIo(int errnoValue,
+                           std::source_location where = std::source_location::current());
 
   // ---- State (the console's module-level variables) -------------------
   ScreenBuffer Screen;
@@ -133,8 +139,6 @@ class Console : private platform::WindowProcedure, private BrailleHost {
   // Screen internals
   void NextLine(int& spanStart, int& spanEnd);
   void PaintRow(int startCol, int endCol, int row);
-  void BeginDraw();
-  void EndDraw();
 
   // Key translation
   void QueueTypedChar(uint8_t c);
@@ -157,6 +161,11 @@ class Console : private platform::WindowProcedure, private BrailleHost {
   void MagnifyTrack(intptr_t lParam);
   void MagnifyStop();
   void DrawMagnified(int x, int y);
+  void ReleaseMagnifierImage();
+
+  // Appends one byte when the queue has room.
+  void QueueKey(uint8_t code);
+  void QueueExtendedKey(uint8_t code);
 
   platform::Platform& platform_;
   ConsoleOutputBuffer outputBuffer_;
@@ -164,6 +173,7 @@ class Console : private platform::WindowProcedure, private BrailleHost {
   std::ostream output_;
   std::istream input_;
   bool atExitDone_ = false;
+  bool closing_ = false;
 };
 
 }  // namespace pinorama::console
