@@ -30,5 +30,6 @@ inline constexpr unsigned kMciErrorUnrecognizedCommand = 261;
 inline constexpr unsigned kMciErrorInvalidDeviceName = 263;
 inline constexpr unsigned kMciErrorFileNotFound = 275;
 inline constexpr unsigned kMciErrorOutOfRange = 282;
+inline constexpr unsigned kMciErrorDuplicateAlias = 289;
 
 }  // namespace pinorama::platform

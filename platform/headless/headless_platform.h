@@ -107,13 +107,22 @@ class HeadlessPlatform : public MessageQueuePlatform {
 
   // ---- Knobs tests turn -----------------------------------------------
   HeadlessOptions& Options() { return options_; }
+  // nullptr goes back to the real file system.
   void SetFileSystem(FileSystem* files) { files_ = files; }
   // Asks the procedure for the size limits and applies them, as a user
   // dragging the frame would; returns the outer size the window gets.
   Point ResizeWindow(int width, int height);
 
   // ---- Platform -------------------------------------------------------
+  // Scripted messages whose time has come are queued before the queue is
+  // looked at.
+  bool PeekMessage(Message& out) override;
+  void PostQuitMessage(int exitCode) override;
+  // The script is consulted; when nothing is due the clock jumps to the next
+  // scripted message.  Throws ScriptExhausted when nothing would ever come.
   void WaitMessage() override;
+  Rect BeginPaint() override;
+  void EndPaint() override;
   SystemMetrics GetSystemMetrics() override { return options_.metrics; }
   bool SelectConsoleFont(const FontRequest* request) override;
   FontMetrics GetTextMetrics() override;
@@ -146,7 +155,7 @@ class HeadlessPlatform : public MessageQueuePlatform {
   std::string ModulePath() override { return options_.modulePath; }
   void ErrorBox(const std::string& caption, const std::string& text) override;
   std::optional<std::string> ReadSettingsFile() override { return options_.settings; }
-  FileSystem& Files() override { return *files_; }
+  FileSystem& Files() override { return files_ != nullptr ? *files_ : posixFiles_; }
 
  protected:
   Rect ClientRect() override;
@@ -155,6 +164,10 @@ class HeadlessPlatform : public MessageQueuePlatform {
   void Record(std::string what);
   // Moves scripted messages whose time has come into the queue.
   void ReleaseDueMessages();
+  // Asks the procedure for the size limits, starting from what Windows
+  // would propose for this display.
+  MinMaxInfo QueryMinMaxInfo();
+  Point CurrentWindowSize() const;
 
   HeadlessOptions options_;
   uint64_t nowMs_ = 0;
@@ -169,6 +182,9 @@ class HeadlessPlatform : public MessageQueuePlatform {
   bool windowExists_ = false;
   bool maximized_ = false;
   bool inDraw_ = false;
+  bool inPaint_ = false;
+  bool quitPending_ = false;
+  bool focused_ = false;
   std::string title_;
   bool caretExists_ = false;
   bool caretVisible_ = false;
@@ -176,6 +192,8 @@ class HeadlessPlatform : public MessageQueuePlatform {
   Point caretSize_{};
   bool toneSounding_ = false;
   Point windowSize_{};
+  Point maximizedSize_{};
+  Point maximizedPosition_{};
   // Open speech-file aliases of the command language.
   std::vector<std::string> openAliases_;
   PosixFileSystem posixFiles_;

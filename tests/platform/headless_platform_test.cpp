@@ -1,0 +1,360 @@
+#include "platform/headless/headless_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "platform/headless/keyboard_script.h"
+#include "platform/mci_command.h"
+
+namespace pinorama::platform {
+namespace {
+
+// Records what reaches it and leaves the rest to the default procedure,
+// unless a test supplies its own handling.
+class RecordingProcedure final : public WindowProcedure {
+ public:
+  explicit RecordingProcedure(HeadlessPlatform& platform) : platform_(platform) {
+    platform_.SetWindowProcedure(this);
+  }
+  intptr_t HandleMessage(const Message& message) override {
+    received.push_back(message.message);
+    if (onMessage) {
+      if (auto result = onMessage(message)) return *result;
+    }
+    return platform_.DefaultWindowProc(message);
+  }
+  // Takes and dispatches everything there is, as the console's pump does.
+  void Pump() {
+    Message message;
+    while (platform_.PeekMessage(message)) platform_.DispatchMessage(message);
+  }
+
+  std::vector<uint32_t> received;
+  std::function<std::optional<intptr_t>(const Message&)> onMessage;
+
+ private:
+  HeadlessPlatform& platform_;
+};
+
+ScriptedMessage Char(uint8_t c, uint64_t atMs) {
+  return ScriptedMessage{Message{WM_CHAR, c, 0}, 0, atMs};
+}
+
+uint32_t TakeChar(HeadlessPlatform& platform) {
+  Message message;
+  if (!platform.PeekMessage(message)) return 0;
+  EXPECT_EQ(message.message, WM_CHAR);
+  return message.wParam;
+}
+
+TEST(HeadlessClock, ScriptedInputArrivesInTimeOrder) {
+  HeadlessPlatform platform;
+  platform.Script({Char('b', 100), Char('a', 50), Char('c', 100)});
+  Message message;
+  EXPECT_FALSE(platform.PeekMessage(message));
+  EXPECT_EQ(platform.Now(), 0u);
+
+  platform.WaitMessage();
+  EXPECT_EQ(platform.Now(), 50u);
+  EXPECT_EQ(TakeChar(platform), 'a');
+  EXPECT_FALSE(platform.PeekMessage(message));
+
+  platform.Sleep(60);  // past 100: both due, in the order scripted
+  EXPECT_EQ(platform.Now(), 110u);
+  EXPECT_EQ(TakeChar(platform), 'b');
+  EXPECT_EQ(TakeChar(platform), 'c');
+  EXPECT_EQ(platform.LogLines("sleep "), std::vector<std::string>{"60"});
+  EXPECT_THROW(platform.WaitMessage(), ScriptExhausted);
+}
+
+TEST(HeadlessClock, WaitReturnsAtOnceForPaintOrQuit) {
+  HeadlessPlatform platform;
+  RecordingProcedure procedure(platform);
+  ASSERT_TRUE(platform.CreateWindow("t", 648, 480));
+  platform.InvalidateRect(nullptr, true);
+  EXPECT_NO_THROW(platform.WaitMessage());
+  procedure.Pump();
+  EXPECT_THROW(platform.WaitMessage(), ScriptExhausted);
+
+  platform.PostQuitMessage(7);
+  EXPECT_NO_THROW(platform.WaitMessage());
+  Message message;
+  ASSERT_TRUE(platform.PeekMessage(message));
+  EXPECT_EQ(message, (Message{WM_QUIT, 7, 0}));
+  EXPECT_THROW(platform.WaitMessage(), ScriptExhausted);
+}
+
+TEST(HeadlessClock, KeysPressedDuringASpanArriveAfterIt) {
+  HeadlessPlatform platform;
+  platform.Script(Char('x', 300));
+  char reply[80];
+  EXPECT_EQ(platform.SendMciString("open ajj.dat type waveaudio alias meusom", reply, 80), 0u);
+  EXPECT_EQ(platform.SendMciString("set meusom time format samples", reply, 80), 0u);
+  EXPECT_EQ(platform.SendMciString("play meusom from 3099000 to 3112000 wait", reply, 80), 0u);
+  EXPECT_EQ(platform.SendMciString("close meusom", reply, 80), 0u);
+  // 13000 samples at 22050 per second.
+  EXPECT_EQ(platform.Now(), 589u);
+  ASSERT_EQ(platform.Spans().size(), 1u);
+  EXPECT_EQ(platform.Spans()[0].from, 3099000);
+  EXPECT_EQ(platform.Spans()[0].to, 3112000);
+  EXPECT_EQ(platform.Spans()[0].startMs, 0u);
+  EXPECT_EQ(platform.Spans()[0].endMs, 589u);
+  EXPECT_EQ(TakeChar(platform), 'x');
+  EXPECT_EQ(platform.Log().back().timeMs, 589u);
+  EXPECT_EQ(platform.LogLines("mci ").size(), 4u);
+}
+
+TEST(HeadlessMci, RefusalsCostNoTime) {
+  struct Case {
+    const char* name;
+    HeadlessOptions options;
+    std::vector<std::pair<const char*, unsigned>> commands;
+  };
+  HeadlessOptions noFile;
+  noFile.speechFilePresent = false;
+  HeadlessOptions shortFile;
+  shortFile.speechFileSamples = 1000;
+  const Case cases[] = {
+      {"no file",
+       noFile,
+       {{"open ajj.dat type waveaudio alias meusom", kMciErrorFileNotFound},
+        {"set meusom time format samples", kMciErrorInvalidDeviceName},
+        {"play meusom from 0 to 500 wait", kMciErrorInvalidDeviceName},
+        {"close meusom", kMciErrorInvalidDeviceName}}},
+      {"unknown alias",
+       {},
+       {{"open ajj.dat type waveaudio alias meusom", 0},
+        {"play outro from 0 to 500 wait", kMciErrorInvalidDeviceName},
+        {"close outro", kMciErrorInvalidDeviceName},
+        {"open ajj.dat type waveaudio alias meusom", kMciErrorDuplicateAlias},
+        {"close meusom", 0},
+        {"close meusom", kMciErrorInvalidDeviceName}}},
+      {"bad spans",
+       shortFile,
+       {{"open ajj.dat type waveaudio alias meusom", 0},
+        {"play meusom from 0 to 1001 wait", kMciErrorOutOfRange},
+        {"play meusom from 500 to 500 wait", kMciErrorOutOfRange},
+        {"play meusom from 600 to 500 wait", kMciErrorOutOfRange},
+        {"play meusom from 0 to 99999999999999999999 wait", kMciErrorUnrecognizedCommand},
+        {"seek meusom to start", kMciErrorUnrecognizedCommand}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessPlatform platform(c.options);
+    for (const auto& [command, expected] : c.commands) {
+      char reply[4] = {'?', '?', '?', '?'};
+      EXPECT_EQ(platform.SendMciString(command, reply, 2), expected) << command;
+      EXPECT_EQ(reply[0], '\0');
+      EXPECT_EQ(reply[2], '?');
+    }
+    EXPECT_EQ(platform.Now(), 0u);
+    EXPECT_TRUE(platform.Spans().empty());
+    EXPECT_EQ(platform.LogLines("mci ").size(), c.commands.size());
+  }
+}
+
+TEST(HeadlessMci, ReplyBufferIsNeverOverrun) {
+  HeadlessPlatform platform;
+  char reply = 'z';
+  EXPECT_EQ(platform.SendMciString("open ajj.dat type waveaudio alias a", &reply, 0), 0u);
+  EXPECT_EQ(reply, 'z');
+  EXPECT_EQ(platform.SendMciString(nullptr, nullptr, 80), kMciErrorUnrecognizedCommand);
+  // A span that touches the end of the file plays.
+  platform.Options().speechFileSamples = 44100;
+  EXPECT_EQ(platform.SendMciString("play a from 22050 to 44100 wait", nullptr, 0), 0u);
+  EXPECT_EQ(platform.Now(), 1000u);
+}
+
+// A square-wave tone in the console's layout: 44-byte header, 8-bit samples
+// at 11025 per second, low half 96, high half 160, ending on 128.
+std::vector<uint8_t> ToneWave(unsigned hz) {
+  std::vector<uint8_t> buffer(11071, 0);
+  const unsigned p = 11025 / hz;
+  const unsigned h = p / 2;
+  unsigned j = 0;
+  unsigned start = 44;
+  while (start <= 11025 - p) {
+    for (unsigned i = 0; i < h; ++i) buffer[start + i] = 96;
+    for (unsigned i = h; i <= p; ++i) buffer[start + i] = 160;
+    ++j;
+    start = 44 + j * 11025 / hz;
+  }
+  buffer[start - 1] = 128;
+  const uint32_t dataSize = start - 44;
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int b = 0; b < 4; ++b) buffer[at + b] = static_cast<uint8_t>(v >> (8 * b));
+  };
+  std::memcpy(buffer.data(), "RIFF", 4);
+  put32(4, dataSize + 36);
+  std::memcpy(buffer.data() + 8, "WAVEfmt ", 8);
+  put32(16, 16);
+  put32(20, 0x00010001);
+  put32(24, 11025);
+  put32(28, 11025);
+  put32(32, 0x00080001);
+  std::memcpy(buffer.data() + 36, "data", 4);
+  put32(40, dataSize);
+  return buffer;
+}
+
+TEST(HeadlessTone, MeasuresFrequencyAndKeepsOneToneSounding) {
+  HeadlessPlatform platform;
+  const unsigned frequencies[] = {100, 400, 500, 800, 1600, 6000};
+  std::vector<std::vector<uint8_t>> waves;
+  for (unsigned hz : frequencies) waves.push_back(ToneWave(hz));
+
+  for (size_t i = 0; i < waves.size(); ++i) {
+    ASSERT_TRUE(platform.PlaySoundMemory(waves[i].data(), kSndAsync | kSndMemory | kSndLoop));
+    platform.Sleep(100);
+  }
+  ASSERT_TRUE(platform.PlaySoundMemory(nullptr, kSndAsync));
+  EXPECT_FALSE(platform.ToneSounding());
+
+  ASSERT_EQ(platform.Tones().size(), 6u);
+  for (size_t i = 0; i < waves.size(); ++i) {
+    const ToneRecord& tone = platform.Tones()[i];
+    const int expected = frequencies[i] < 5513 ? static_cast<int>(frequencies[i]) : 0;
+    EXPECT_EQ(tone.hz, expected) << frequencies[i];
+    EXPECT_EQ(tone.startMs, 100 * i);
+    EXPECT_EQ(tone.stopMs, std::optional<uint64_t>(100 * (i + 1)));
+    EXPECT_EQ(tone.flags, 13u);
+    // Only the RIFF image is copied, not the buffer's unused tail.
+    EXPECT_EQ(tone.wave.size(), 8u + (waves[i][4] | waves[i][5] << 8));
+  }
+  EXPECT_EQ(platform.LogLines("tone"), (std::vector<std::string>{" 100", " 400", " 500", " 800",
+                                                                   " 1600", " 0", " stop"}));
+}
+
+TEST(HeadlessTone, RejectsWhatIsNotAWave) {
+  HeadlessPlatform platform;
+  std::vector<uint8_t> wave = ToneWave(500);
+  std::memcpy(wave.data() + 8, "AVI ", 4);
+  EXPECT_FALSE(platform.PlaySoundMemory(wave.data(), 13));
+  wave = ToneWave(500);
+  wave[4] = 10;  // RIFF size too small to hold the header
+  wave[5] = wave[6] = wave[7] = 0;
+  EXPECT_FALSE(platform.PlaySoundMemory(wave.data(), 13));
+  EXPECT_TRUE(platform.Tones().empty());
+  EXPECT_FALSE(platform.ToneSounding());
+}
+
+TEST(HeadlessWindow, PaintsOnceAfterInvalidation) {
+  HeadlessPlatform platform;
+  RecordingProcedure procedure(platform);
+  Rect painted{};
+  procedure.onMessage = [&](const Message& m) -> std::optional<intptr_t> {
+    if (m.message != WM_PAINT) return std::nullopt;
+    painted = platform.BeginPaint();
+    const uint8_t text[] = {'O', 'K'};
+    platform.DrawText(0, 0, text, 2, Rgb{255, 255, 255}, Rgb{});
+    platform.EndPaint();
+    return 0;
+  };
+  ASSERT_TRUE(platform.CreateWindow("t", 648, 480));
+  procedure.Pump();
+  EXPECT_TRUE(platform.Draws().empty());
+
+  platform.ShowWindow(false);
+  procedure.Pump();
+  const Rect client{0, 0, 648 - 8, 480 - 8 - 19};
+  EXPECT_EQ(painted, client);
+  const Rect small{10, 10, 20, 20};
+  platform.InvalidateRect(&small, false);
+  procedure.Pump();
+  EXPECT_EQ(painted, small);
+  const uint8_t dot = '.';
+  platform.DrawText(5, 6, &dot, 1, Rgb{}, Rgb{});
+
+  size_t paints = 0;
+  for (uint32_t m : procedure.received) paints += m == WM_PAINT;
+  EXPECT_EQ(paints, 2u);
+  ASSERT_EQ(platform.Draws().size(), 3u);
+  EXPECT_TRUE(platform.Draws()[0].inPaint);
+  EXPECT_EQ(platform.Draws()[0].bytes, "OK");
+  EXPECT_FALSE(platform.Draws()[2].inPaint);
+  EXPECT_EQ(platform.Draws()[2].x, 5);
+}
+
+TEST(HeadlessWindow, AltF4ClosesAndDestroysThroughTheDefaultProcedure) {
+  HeadlessPlatform platform;
+  RecordingProcedure procedure(platform);
+  ASSERT_TRUE(platform.CreateWindow("t", 648, 480));
+  procedure.received.clear();
+  platform.Script(PressKey(vk::F4, kModAlt, 20));
+  platform.WaitMessage();
+  procedure.Pump();
+  EXPECT_EQ(procedure.received,
+            (std::vector<uint32_t>{WM_SYSKEYDOWN, WM_CLOSE, WM_DESTROY, WM_SYSKEYUP}));
+  EXPECT_FALSE(platform.WindowExists());
+  EXPECT_EQ(platform.LogLines("destroy"), std::vector<std::string>{""});
+}
+
+TEST(HeadlessWindow, SizeLimitsComeFromTheProcedure) {
+  HeadlessPlatform platform;
+  RecordingProcedure procedure(platform);
+  Point proposedMax{};
+  procedure.onMessage = [&](const Message& m) -> std::optional<intptr_t> {
+    if (m.message != WM_GETMINMAXINFO) return std::nullopt;
+    auto* info = reinterpret_cast<MinMaxInfo*>(m.lParam);
+    proposedMax = info->maxSize;
+    info->maxSize = Point{728, 577};
+    info->maxTrackSize = Point{728, 577};
+    info->minTrackSize = Point{152, 115};
+    return 0;
+  };
+  ASSERT_TRUE(platform.CreateWindow("t", 808, 577));
+  EXPECT_EQ(procedure.received, (std::vector<uint32_t>{WM_GETMINMAXINFO, WM_CREATE}));
+  EXPECT_EQ(proposedMax, (Point{1024 + 8, 768 + 8}));
+  EXPECT_EQ(platform.GetWindowRect(), (Rect{0, 0, 728, 577}));
+  EXPECT_EQ(platform.LogLines("create "), std::vector<std::string>{"808x577"});
+
+  EXPECT_EQ(platform.ResizeWindow(10, 5000), (Point{152, 577}));
+  EXPECT_EQ(platform.ResizeWindow(400, 300), (Point{400, 300}));
+
+  procedure.received.clear();
+  platform.ShowWindow(true);
+  EXPECT_TRUE(platform.Maximized());
+  EXPECT_EQ(platform.GetWindowRect(), (Rect{-4, -4, 724, 573}));
+  EXPECT_EQ(procedure.received, (std::vector<uint32_t>{WM_GETMINMAXINFO, WM_SETFOCUS}));
+  EXPECT_TRUE(platform.HasInvalidArea());
+  EXPECT_EQ(platform.LogLines("show "), std::vector<std::string>{"max"});
+}
+
+TEST(HeadlessWindow, CreationCanBeRefused) {
+  HeadlessOptions options;
+  options.canCreateWindow = false;
+  HeadlessPlatform platform(options);
+  RecordingProcedure procedure(platform);
+  EXPECT_FALSE(platform.CreateWindow("t", 648, 480));
+  EXPECT_FALSE(platform.WindowExists());
+  EXPECT_TRUE(procedure.received.empty());
+  EXPECT_FALSE(platform.LastError().empty());
+}
+
+TEST(HeadlessWindow, FontsAndCaret) {
+  HeadlessPlatform platform;
+  EXPECT_EQ(platform.GetTextMetrics().height, 16);
+  FontRequest request{"Courier New", 9, 22, 400};
+  EXPECT_TRUE(platform.SelectConsoleFont(&request));
+  EXPECT_EQ(platform.GetTextMetrics().height, 22);
+  ASSERT_TRUE(platform.SelectedFont());
+  EXPECT_EQ(platform.SelectedFont()->face, "Courier New");
+  EXPECT_TRUE(platform.SelectConsoleFont(nullptr));
+  EXPECT_EQ(platform.GetTextMetrics().height, 16);
+
+  platform.CreateCaret(9, 2);
+  platform.SetCaretPos(18, 39);
+  platform.ShowCaret();
+  EXPECT_TRUE(platform.CaretVisible());
+  EXPECT_EQ(platform.CaretPos(), (Point{18, 39}));
+  platform.DestroyCaret();
+  EXPECT_FALSE(platform.CaretVisible());
+  EXPECT_EQ(platform.LogLines("caret "),
+            (std::vector<std::string>{"create 9 2", "pos 18 39", "show", "destroy"}));
+}
+
+}  // namespace
+}  // namespace pinorama::platform
