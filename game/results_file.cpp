@@ -1,0 +1,55 @@
+#include "game/results_file.h"
+
+#include <cerrno>
+
+namespace pinorama::game {
+
+std::array<std::string, 3> FormatRecord(const ResultRecord& record) {
+  auto field = [](auto value) { return std::to_string(value) + "//"; };
+  return {
+      field(record.day) + field(record.month) + field(record.year) + "\r\n",
+      field(record.hour) + field(record.minute) + "\r\n",
+      record.name + "//" + field(record.score) + "\r\n",
+  };
+}
+
+int ProbeResultsFile(platform::FileSystem& files, const std::string& path) {
+  int handle = -1;
+  if (const int error = files.Open(path, platform::OpenMode::Read, handle)) return error;
+  return files.Close(handle);
+}
+
+int CreateResultsFile(platform::FileSystem& files, const std::string& path) {
+  int handle = -1;
+  const int error = files.Open(path, platform::OpenMode::CreateNew, handle);
+  if (error == EEXIST) return 0;
+  if (error != 0) return error;
+  return files.Close(handle);
+}
+
+int AppendRecord(platform::FileSystem& files, const std::string& path,
+                 const std::array<std::string, 3>& lines) {
+  int handle = -1;
+  if (const int error = files.Open(path, platform::OpenMode::Append, handle)) return error;
+
+  uint64_t before = 0;
+  if (const int error = files.Size(handle, before)) {
+    static_cast<void>(files.Close(handle));
+    return error;
+  }
+
+  // The first failure is the one reported; cutting back and closing are
+  // best effort after it.
+  auto fail = [&](int error) {
+    static_cast<void>(files.Truncate(handle, before));
+    static_cast<void>(files.Close(handle));
+    return error;
+  };
+  for (const std::string& line : lines) {
+    if (const int error = files.Write(handle, line.data(), line.size())) return fail(error);
+  }
+  if (const int error = files.Sync(handle)) return fail(error);
+  return files.Close(handle);
+}
+
+}  // namespace pinorama::game

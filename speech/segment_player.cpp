@@ -1,0 +1,33 @@
+#include "speech/segment_player.h"
+
+#include <algorithm>
+
+namespace pinorama::speech {
+
+void SegmentPlayer::Select(const Phrase& phrase) {
+  SegmentStart.assign(phrase.start);
+  SegmentEnd.assign(phrase.end);
+}
+
+void SegmentPlayer::Send() {
+  // The catalogue's commands are at most 40 characters; anything longer is
+  // cut short rather than run past the buffer.
+  const size_t length = std::min(MciCommand.size(), MciCommandBuffer.size() - 1);
+  std::copy_n(MciCommand.begin(), length, MciCommandBuffer.begin());
+  MciCommandBuffer[length] = '\0';
+  static_cast<void>(
+      platform_.SendMciString(MciCommandBuffer.data(), MciReplyBuffer.data(), kReplyCapacity));
+}
+
+void SegmentPlayer::PlaySegment() {
+  MciCommand = "open ajj.dat type waveaudio alias meusom";
+  Send();
+  MciCommand = "set meusom time format samples";
+  Send();
+  MciCommand = "play meusom from " + SegmentStart + " to " + SegmentEnd + " wait";
+  Send();
+  MciCommand = "close meusom";
+  Send();
+}
+
+}  // namespace pinorama::speech
