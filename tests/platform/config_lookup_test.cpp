@@ -93,11 +93,15 @@ TEST_F(ConfigLookupTest, WhatCannotBeReadCountsAsMissing) {
 
   Write("b", "quorva.ini", "b lower");
   EXPECT_EQ(ReadSettingsFromXdg(std::nullopt, dirs, std::nullopt), "b lower");
+}
 
+TEST_F(ConfigLookupTest, UnreadableFileCountsAsMissing) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  Write("a", "quorva.ini", "a");
-  fs::permissions(root_ / "a" / "quorva.ini", fs::perms::none);
-  EXPECT_EQ(ReadSettingsFromXdg(std::nullopt, dirs, std::nullopt), "b lower");
+  const std::string dirs = Folder("a") + ":" + Folder("b");
+  Write("a", "QUORVA.INI", "a");
+  Write("b", "QUORVA.INI", "b");
+  fs::permissions(root_ / "a" / "QUORVA.INI", fs::perms::none);
+  EXPECT_EQ(ReadSettingsFromXdg(std::nullopt, dirs, std::nullopt), "b");
 }
 
 TEST_F(ConfigLookupTest, ReadsAtMostOneMebibyte) {
