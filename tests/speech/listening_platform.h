@@ -68,7 +68,8 @@ class ListeningPlatform : public platform::HeadlessPlatform {
     return now;
   }
 
-  // In order: "<phrase> [<screen while it played>]", "tone <hz>",
+  // In order: "<phrase> [<screen while it played>]", "tone <hz>" (to the
+  // nearest 10 Hz),
   // "tone stop" and "sleep <ms>"; everything else is left out.
   std::vector<std::string> Events() const {
     std::vector<std::string> events;
@@ -78,8 +79,13 @@ class ListeningPlatform : public platform::HeadlessPlatform {
       if (const auto screen = screens_.find(i); screen != screens_.end()) {
         const platform::SpanPlayed& played = Spans()[span++];
         events.push_back(PhraseName(played.from, played.to) + " [" + screen->second + "]");
-      } else if (what.starts_with("tone ") || what.starts_with("sleep ")) {
+      } else if (what == "tone stop" || what.starts_with("sleep ")) {
         events.push_back(what);
+      } else if (what.starts_with("tone ")) {
+        // The frequency is measured from the wave's whole-sample periods:
+        // 500 Hz comes back as 501.  The nearest 10 Hz is what was asked.
+        const int hz = std::stoi(what.substr(5));
+        events.push_back("tone " + std::to_string((hz + 5) / 10 * 10));
       }
     }
     return events;
