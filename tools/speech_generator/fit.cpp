@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "tools/speech_generator/clip.h"
 
@@ -33,24 +34,38 @@ FittedSpeech FitToRoom(std::string_view label, std::string_view text, std::int64
   FittedSpeech fitted;
   fitted.samples = Speak(label, text, kNormalRate, synthesise);
   fitted.natural_length = static_cast<std::int64_t>(fitted.samples.size());
-  auto length = [&] { return static_cast<std::int64_t>(fitted.samples.size()); };
+  if (fitted.natural_length <= room) return fitted;
 
-  // Speech does not shorten exactly in proportion to the rate, so after the
-  // estimate the rate goes up step by step.
-  int next = fitted.natural_length > room ? EstimateRate(kNormalRate, length(), room)
-                                          : kNormalRate;
-  while (length() > room) {
-    if (fitted.rate == kMaxRate) {
-      throw FitError(std::string(label) + ": the speech is " + std::to_string(length()) +
-                     " samples long even at rate " + std::to_string(kMaxRate) + " (" +
-                     std::to_string(fitted.natural_length) +
-                     " at the normal rate), but its span has room for " +
-                     std::to_string(room) + " samples");
+  // Speech does not shorten exactly in proportion to the rate, so from the
+  // estimate the rate walks down while it still fits, or up until it does:
+  // the phrase is never spoken faster than it has to be.
+  auto fits = [&](const std::vector<std::int16_t>& s) {
+    return static_cast<std::int64_t>(s.size()) <= room;
+  };
+  int rate = EstimateRate(kNormalRate, fitted.natural_length, room);
+  auto samples = Speak(label, text, rate, synthesise);
+  if (fits(samples)) {
+    while (rate - kRateStep > kNormalRate) {
+      auto slower = Speak(label, text, rate - kRateStep, synthesise);
+      if (!fits(slower)) break;
+      rate -= kRateStep;
+      samples = std::move(slower);
     }
-    fitted.rate = next;
-    fitted.samples = Speak(label, text, fitted.rate, synthesise);
-    next = std::min(fitted.rate + kRateStep, kMaxRate);
+  } else {
+    while (!fits(samples)) {
+      if (rate == kMaxRate) {
+        throw FitError(std::string(label) + ": the speech is " +
+                       std::to_string(samples.size()) + " samples long even at rate " +
+                       std::to_string(kMaxRate) + " (" + std::to_string(fitted.natural_length) +
+                       " at the normal rate), but its span has room for " +
+                       std::to_string(room) + " samples");
+      }
+      rate = std::min(rate + kRateStep, kMaxRate);
+      samples = Speak(label, text, rate, synthesise);
+    }
   }
+  fitted.rate = rate;
+  fitted.samples = std::move(samples);
   return fitted;
 }
 
