@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cerrno>
-#include <limits>
 
 #include "game/results_file.h"
 #include "speech/phrases.h"
@@ -61,10 +60,15 @@ constexpr uint8_t kEnter = 13;
 
 Game::Game(console::Console& console) : Speech(console.Platform()), console_(console) {}
 
+// The text goes straight to the buffer bound to the console, and the hand-over
+// at its end is asked for here.  A hand-over pumps the window's messages and
+// may end the program (window closed, Ctrl+Break) by throwing; through the
+// stream operators that would be swallowed into a failed state, or, from a
+// unit-buffered flush, end the process on the spot.
 void Game::Write(std::string_view text) {
-  std::ostream& out = console_.Output();
-  out << text;
-  if (!out) console_.FailIo(EIO);
+  std::streambuf& out = *console_.Output().rdbuf();
+  const auto size = static_cast<std::streamsize>(text.size());
+  if (out.sputn(text.data(), size) != size || out.pubsync() == -1) console_.FailIo(EIO);
 }
 
 void Game::WriteLine(std::string_view text) {
@@ -121,13 +125,10 @@ void Game::ShowTitle() {
 }
 
 void Game::ReadMenuChoice() {
-  std::istream& in = console_.Input();
-  char first = 0;
-  in.get(first);
-  if (!in) console_.FailIo(EIO);
-  menuChoice = static_cast<uint8_t>(first);
-  in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-  if (!in) console_.FailIo(EIO);
+  menuChoice = static_cast<uint8_t>(ReadChar());
+  // The rest of the line, up to and with its line end, is dropped.
+  while (ReadChar() != '\n') {
+  }
 }
 
 void Game::ShowHelp() {
@@ -297,12 +298,22 @@ void Game::SaveResults() {
 }
 
 std::string Game::ReadName() {
-  std::istream& in = console_.Input();
   std::string name;
-  std::getline(in, name, '\n');
-  if (!in) console_.FailIo(EIO);
+  for (char c = ReadChar(); c != '\n'; c = ReadChar()) name += c;
   if (!name.empty() && name.back() == '\r') name.pop_back();
   return name;
+}
+
+// Like the writes, reads take from the bound buffer so that an end of the
+// program while a line is typed reaches the program's end.  The console
+// always delivers a line end; running out before it is a failed read.
+char Game::ReadChar() {
+  std::streambuf& in = *console_.Input().rdbuf();
+  const std::streambuf::int_type c = in.sbumpc();
+  if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
+    console_.FailIo(EIO);
+  }
+  return std::streambuf::traits_type::to_char_type(c);
 }
 
 void Game::PrepareResultsFile(uint16_t& hour, uint16_t& minute, uint16_t& year,

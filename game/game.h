@@ -75,6 +75,7 @@ class Game {
   void Throw(Direction direction);
   void Write(std::string_view text);
   void WriteLine(std::string_view text);
+  char ReadChar();
   std::string ReadName();
   // Makes sure result.txt exists; leaves the time and date taken last.
   void PrepareResultsFile(uint16_t& hour, uint16_t& minute, uint16_t& year, uint16_t& month,

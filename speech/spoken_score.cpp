@@ -2,23 +2,27 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
+#include <string_view>
 
 namespace pinorama::speech {
 
 namespace {
 
-template <typename T>
-void Write(console::Console& console, const T& value) {
-  std::ostream& out = console.Output();
-  out << value;
-  if (!out) console.FailIo(EIO);
+// Straight to the buffer bound to the console, with the hand-over asked for
+// here: a hand-over may end the program by throwing, which the stream
+// operators would swallow or, from a unit-buffered flush, not survive.
+void Write(console::Console& console, std::string_view text) {
+  std::streambuf& out = *console.Output().rdbuf();
+  const auto size = static_cast<std::streamsize>(text.size());
+  if (out.sputn(text.data(), size) != size || out.pubsync() == -1) console.FailIo(EIO);
 }
 
 }  // namespace
 
 void AnnounceDigit(console::Console& console, SegmentPlayer& player, int digit) {
   console.ClearScreen();
-  Write(console, digit);
+  Write(console, std::to_string(digit));
   player.Play(kDigitPhrases.at(static_cast<size_t>(digit)));
 }
 
