@@ -1,0 +1,223 @@
+// SdlAudio on SDL's disk driver, which plays in real time into a raw file
+// of device-format samples (32-bit float, mono, 22050 Hz as asked).
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+
+#include "platform/mci_command.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_audio.h"
+#include "tests/sdl/audio_test_files.h"
+
+namespace pinorama::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using testing::MakeWaveImage;
+using testing::TempDir;
+using testing::TestSample;
+using testing::WriteTestWav;
+
+class SdlAudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    wake_ = SDL_RegisterEvents(1);
+    capture_ = dir_.Path() / "device.raw";
+    UseDriver("disk");
+    ASSERT_TRUE(WriteTestWav(dir_.Path() / "speech.wav", 44100));
+  }
+  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+
+  void UseDriver(const char* driver) {
+    SDL_setenv("SDL_AUDIODRIVER", driver, 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", capture_.c_str(), 1);
+  }
+
+  unsigned Send(SdlAudio& audio, const std::string& command, bool* wait = nullptr) {
+    char reply[80];
+    std::memset(reply, 'x', sizeof reply);
+    bool waitRequested = true;
+    const unsigned result = audio.SendCommand(command.c_str(), reply, sizeof reply, &waitRequested);
+    EXPECT_EQ(reply[0], '\0') << command;
+    if (wait != nullptr) *wait = waitRequested;
+    return result;
+  }
+
+  std::vector<float> Captured() const {
+    std::ifstream in(capture_, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+  }
+
+  TempDir dir_;
+  std::filesystem::path capture_;
+  uint32_t wake_ = 0;
+};
+
+TEST_F(SdlAudioTest, PlaysTheSpanInRealTimeAndWakesTheWaiter) {
+  double seconds = 0;
+  {
+    SdlAudio audio(wake_, {dir_.Path()});
+    ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias meusom"), 0u);
+    ASSERT_EQ(Send(audio, "set meusom time format samples"), 0u);
+    bool wait = false;
+    const auto playStart = Clock::now();
+    ASSERT_EQ(Send(audio, "play meusom from 11025 to 22050 wait", &wait), 0u);
+    EXPECT_TRUE(wait);
+    EXPECT_TRUE(audio.SpeechPlaying());
+    SDL_Event event{};
+    while (event.type != wake_ && SDL_WaitEventTimeout(&event, 3000) == 1) {
+    }
+    ASSERT_EQ(event.type, wake_);
+    EXPECT_FALSE(audio.SpeechPlaying());
+    seconds = std::chrono::duration<double>(Clock::now() - playStart).count();
+    EXPECT_EQ(Send(audio, "close meusom"), 0u);
+  }
+  EXPECT_GE(seconds, 0.49);
+  EXPECT_LT(seconds, 0.65);
+
+  const std::vector<float> captured = Captured();
+  size_t first = 0;
+  while (first < captured.size() && captured[first] == 0.0f) ++first;
+  ASSERT_GE(captured.size(), first + 11025);
+  for (size_t i = 0; i < 11025; ++i) {
+    ASSERT_FLOAT_EQ(captured[first + i], static_cast<float>(TestSample(11025 + static_cast<int64_t>(i))) / 32768.0f) << i;
+  }
+  for (size_t i = first + 11025; i < captured.size(); ++i) ASSERT_EQ(captured[i], 0.0f) << i;
+}
+
+TEST_F(SdlAudioTest, RefusedCommandsReturnAtOnceWithoutWaiting) {
+  SdlAudio audio(wake_, {dir_.Path() / "elsewhere", dir_.Path()});
+  ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
+
+  struct Case {
+    const char* command;
+    unsigned expected;
+  };
+  const Case cases[] = {
+      {"play a from 0 to 100 wait", kMciErrorOutOfRange},  // time format not set yet
+      {"set b time format samples", kMciErrorInvalidDeviceName},
+      {"set a time format samples", 0},
+      {"play a from 44000 to 44101 wait", kMciErrorOutOfRange},
+      {"play a from 100 to 100 wait", kMciErrorOutOfRange},
+      {"play a from 200 to 100 wait", kMciErrorOutOfRange},
+      {"play b from 0 to 100 wait", kMciErrorInvalidDeviceName},
+      {"open speech.wav type waveaudio alias A", kMciErrorDuplicateAlias},
+      {"open missing.wav type waveaudio alias m", kMciErrorFileNotFound},
+      {"play m from 0 to 100 wait", kMciErrorInvalidDeviceName},
+      {"close m", kMciErrorInvalidDeviceName},
+      {"stop a", kMciErrorUnrecognizedCommand},
+      {"", kMciErrorUnrecognizedCommand},
+      {"close A", 0},
+      {"play a from 0 to 100 wait", kMciErrorInvalidDeviceName},
+  };
+  for (const Case& c : cases) {
+    bool wait = true;
+    const auto start = Clock::now();
+    EXPECT_EQ(Send(audio, c.command, &wait), c.expected) << c.command;
+    EXPECT_FALSE(wait) << c.command;
+    EXPECT_FALSE(audio.SpeechPlaying()) << c.command;
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(50)) << c.command;
+  }
+
+  char untouched = 'x';
+  EXPECT_EQ(audio.SendCommand("close nothing", &untouched, 0, nullptr), kMciErrorInvalidDeviceName);
+  EXPECT_EQ(untouched, 'x');
+  EXPECT_EQ(audio.SendCommand(nullptr, nullptr, 0, nullptr), kMciErrorUnrecognizedCommand);
+}
+
+TEST_F(SdlAudioTest, WithoutAnyDeviceEverythingIsSilentAndImmediate) {
+  UseDriver("no-such-driver");
+  SdlAudio audio(wake_, {dir_.Path()});
+  ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
+  ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    bool wait = true;
+    EXPECT_NE(Send(audio, "play a from 0 to 22050 wait", &wait), 0u);
+    EXPECT_FALSE(wait);
+    EXPECT_FALSE(audio.SpeechPlaying());
+  }
+  const std::vector<uint8_t> tone = MakeWaveImage({96, 160});
+  EXPECT_FALSE(audio.PlaySoundMemory(tone.data(), kSndAsync | kSndMemory | kSndLoop));
+  EXPECT_TRUE(audio.PlaySoundMemory(nullptr, kSndAsync));
+}
+
+TEST_F(SdlAudioTest, ToneLoopsUntilStoppedAndItsBufferIsNotNeededAfterwards) {
+  std::vector<uint8_t> period;
+  for (int i = 0; i < 11; ++i) period.push_back(96);
+  for (int i = 0; i < 11; ++i) period.push_back(160);
+  std::vector<uint8_t> samples;
+  for (int i = 0; i < 20; ++i) samples.insert(samples.end(), period.begin(), period.end());
+
+  double toneSeconds = 0;
+  {
+    SdlAudio audio(wake_, {dir_.Path()});
+    auto tone = std::make_unique<std::vector<uint8_t>>(MakeWaveImage(samples));
+    const auto start = Clock::now();
+    ASSERT_TRUE(audio.PlaySoundMemory(tone->data(), kSndAsync | kSndMemory | kSndLoop));
+    SDL_Delay(300);
+    ASSERT_TRUE(audio.PlaySoundMemory(nullptr, kSndAsync));
+    toneSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+    tone.reset();  // freed the moment the sound has stopped
+    SDL_Delay(100);
+  }
+  const std::vector<float> captured = Captured();
+  size_t first = 0;
+  while (first < captured.size() && captured[first] == 0.0f) ++first;
+  size_t last = captured.size();
+  while (last > first && captured[last - 1] == 0.0f) --last;
+  // 20 periods last 40 ms: 300 ms of sound means the loop went round.
+  const double heard = static_cast<double>(last - first) / 22050.0;
+  EXPECT_GT(heard, toneSeconds - 0.06);
+  EXPECT_LT(heard, toneSeconds + 0.06);
+  // A 501 Hz square wave at a quarter of full scale, resampled: count the
+  // rising crossings through zero.
+  int rising = 0;
+  for (size_t i = first + 1; i < last; ++i) {
+    if (captured[i - 1] < 0 && captured[i] >= 0) ++rising;
+    ASSERT_LT(std::abs(captured[i]), 0.35f) << i;
+  }
+  EXPECT_NEAR(rising, heard * 11025.0 / 22.0, 3);
+}
+
+TEST_F(SdlAudioTest, ToneWithoutAsyncReturnsWhenItHasBeenPlayed) {
+  SdlAudio audio(wake_, {dir_.Path()});
+  const std::vector<uint8_t> tone = MakeWaveImage(std::vector<uint8_t>(2205, 160));
+  const auto start = Clock::now();
+  ASSERT_TRUE(audio.PlaySoundMemory(tone.data(), kSndMemory));
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_GE(seconds, 0.15);
+  EXPECT_LT(seconds, 0.3);
+  EXPECT_FALSE(audio.PlaySoundMemory(tone.data(), kSndMemory | kSndLoop));
+}
+
+TEST_F(SdlAudioTest, BrokenToneHeaderIsRefusedAndStopsTheOldTone) {
+  {
+    SdlAudio audio(wake_, {dir_.Path()});
+    const std::vector<uint8_t> good = MakeWaveImage(std::vector<uint8_t>(100, 160));
+    std::vector<uint8_t> broken = good;
+    broken[40] = 0xFF;  // data larger than the image
+    ASSERT_TRUE(audio.PlaySoundMemory(good.data(), kSndAsync | kSndMemory | kSndLoop));
+    SDL_Delay(100);
+    EXPECT_FALSE(audio.PlaySoundMemory(broken.data(), kSndAsync | kSndMemory | kSndLoop));
+    const std::vector<uint8_t> notWave = {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e', '!', 0};
+    EXPECT_FALSE(audio.PlaySoundMemory(notWave.data(), kSndAsync | kSndMemory));
+    SDL_Delay(200);
+  }
+  const std::vector<float> captured = Captured();
+  size_t silentTail = 0;
+  while (silentTail < captured.size() && captured[captured.size() - 1 - silentTail] == 0.0f) {
+    ++silentTail;
+  }
+  EXPECT_LT(silentTail, captured.size());
+  EXPECT_GT(silentTail, 22050u / 10);
+}
+
+}  // namespace
+}  // namespace pinorama::platform
