@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -104,7 +105,10 @@ int CollectSamples(short* wav, int count, espeak_EVENT* events) {
 
 // Runs in the child only; its exit status tells the parent how it went.
 int SynthesiseHere(const std::string& text, int rate, int fd) {
-  const int sample_rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, 0);
+  // Without DONT_EXIT a missing voice data folder would exit() the child,
+  // running the parent's exit handlers a second time.
+  const int sample_rate =
+      espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
   if (sample_rate != speech::kSpeechSampleRate) return 2;
   espeak_SetSynthCallback(CollectSamples);
   if (espeak_SetVoiceByName(std::string(kVoiceName).c_str()) != EE_OK) return 3;
@@ -150,6 +154,8 @@ std::vector<std::int16_t> SynthesiseInChild(std::string_view text, int rate) {
   UniqueFd read_end(ends[0]);
   UniqueFd write_end(ends[1]);
 
+  // Output still buffered would otherwise be written by both processes.
+  std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid < 0) Fail("fork");
   if (pid == 0) {

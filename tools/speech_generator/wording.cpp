@@ -18,13 +18,13 @@ const std::vector<PhraseWording>& Table() {
       // file the third lies before the second, so the help is written around
       // them: "... Pinorama. ... F1: ajuda. ... Tecle enter para iniciar. ..."
       {phrase_help.name,
-       {"Ajuda do boliche",
+       {"Bem-vindo à ajuda do boliche",
         "O jogo tem dez fases de dez lances. "
         "Em cada lance, escolha a direção com as setas: "
         "esquerda, direita, abaixo para o meio, ou acima. "
         "No lance, F1 repete esta ajuda, e F12 diz os pontos. "
         "Os pontos são falados entre as fases e no fim. "
-        "Depois, para salvar seu nome, tecle s, digite o nome e tecle enter; "
+        "Para salvar seu nome, tecle s, digite o nome e enter; "
         "n não salva. Para jogar de novo, tecle s. "
         "No menu:",
         "Depois de F1, tecle enter. Para sair, tecle f minúsculo e enter.",
