@@ -58,11 +58,12 @@ inline void WriteFile(const std::filesystem::path& path, std::string_view bytes)
 }
 
 class GameTest : public ::testing::Test {
- protected:
+ public:
   // Far enough apart that each press arrives only when the game waits for
   // it, never while an earlier answer is still being acted on.
   static constexpr uint64_t kPressGap = 1'000'000;
 
+ protected:
   GameTest() { platform.watched = &console; }
 
   void Press(uint8_t virtualKey, uint8_t modifiers = 0) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct MenuCase {
   std::vector<std::string> answer;  // what follows the title
   bool exits;
 };
+
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
 
 class MenuTest : public testing::GameTest, public ::testing::WithParamInterface<MenuCase> {};
 
@@ -121,6 +124,8 @@ struct PlayAgainCase {
   platform::KeyScript (*answer)(uint64_t atMs);
   bool again;
 };
+
+void PrintTo(const PlayAgainCase& c, std::ostream* os) { *os << c.name; }
 
 class PlayAgainTest : public MainSequenceTest,
                       public ::testing::WithParamInterface<PlayAgainCase> {};
