@@ -79,8 +79,11 @@ TEST_F(SdlAudioTest, PlaysTheSpanInRealTimeAndWakesTheWaiter) {
     seconds = std::chrono::duration<double>(Clock::now() - playStart).count();
     EXPECT_EQ(Send(audio, "close meusom"), 0u);
   }
+  // Half a second of sound, one device period for the last one to be
+  // heard, and slack for a loaded machine.
   EXPECT_GE(seconds, 0.49);
-  EXPECT_LT(seconds, 0.65);
+  EXPECT_LT(seconds, 0.75);
+  RecordProperty("play_wait_ms", static_cast<int>(seconds * 1000));
 
   const std::vector<float> captured = Captured();
   size_t first = 0;

@@ -1,0 +1,148 @@
+// How long after a play request its first sample is handed to the audio
+// device, on SDL's dummy driver (paced like a real device, no sound card).
+//
+// A tone played without kSndAsync returns from PlaySoundMemory in the very
+// callback that hands its last sample to the device; a one-sample tone so
+// times its own first sample, and, when it follows a play command, the
+// callback that started the span.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_audio.h"
+
+namespace {
+
+using pinorama::platform::kSndMemory;
+using pinorama::platform::SdlAudio;
+using Clock = std::chrono::steady_clock;
+
+// Device period at 22050 Hz with 512 frames.
+constexpr double kPeriodSeconds = 512.0 / 22050.0;
+
+std::vector<uint8_t> OneSampleWave() {
+  std::vector<uint8_t> image = {'R', 'I', 'F', 'F', 37, 0, 0, 0, 'W', 'A', 'V', 'E',
+                                'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
+                                0x11, 0x2B, 0, 0, 0x11, 0x2B, 0, 0, 1, 0, 8, 0,
+                                'd', 'a', 't', 'a', 1, 0, 0, 0, 160};
+  return image;
+}
+
+class Environment {
+ public:
+  Environment() {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_InitSubSystem(SDL_INIT_EVENTS);
+    wake_ = SDL_RegisterEvents(1);
+    std::string pattern = (std::filesystem::temp_directory_path() / "pinorama-bench-XXXXXX");
+    dir_ = mkdtemp(pattern.data());
+    SF_INFO info{};
+    info.samplerate = 22050;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open((dir_ / "speech.wav").c_str(), SFM_WRITE, &info);
+    std::vector<int16_t> samples(22050, 1000);
+    sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
+    sf_close(file);
+  }
+  ~Environment() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
+  uint32_t Wake() const { return wake_; }
+  const std::filesystem::path& Dir() const { return dir_; }
+
+ private:
+  uint32_t wake_ = 0;
+  std::filesystem::path dir_;
+};
+
+// Idle for a while, so that the next request meets a paused device at a
+// random point of its period.
+void IdleRandomly(std::mt19937& random) {
+  SDL_Delay(std::uniform_int_distribution<Uint32>(5, 40)(random));
+}
+
+struct Latencies {
+  double total = 0;
+  double longest = 0;
+  void Add(double seconds) {
+    total += seconds;
+    longest = std::max(longest, seconds);
+  }
+  // Mean and worst case in device periods.
+  void Report(benchmark::State& state) const {
+    state.counters["mean_periods"] =
+        total / kPeriodSeconds / static_cast<double>(state.iterations());
+    state.counters["max_periods"] = longest / kPeriodSeconds;
+  }
+};
+
+void BM_ToneFirstSample(benchmark::State& state) {
+  Environment environment;
+  SdlAudio audio(environment.Wake(), {environment.Dir()});
+  const std::vector<uint8_t> wave = OneSampleWave();
+  audio.PlaySoundMemory(wave.data(), kSndMemory);  // opens the device
+  std::mt19937 random(1);
+  Latencies latencies;
+  for (auto _ : state) {
+    state.PauseTiming();
+    IdleRandomly(random);
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    if (!audio.PlaySoundMemory(wave.data(), kSndMemory)) state.SkipWithError("no device");
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    latencies.Add(seconds);
+  }
+  latencies.Report(state);
+}
+
+void BM_SpeechFirstSample(benchmark::State& state) {
+  Environment environment;
+  SdlAudio audio(environment.Wake(), {environment.Dir()});
+  const std::vector<uint8_t> wave = OneSampleWave();
+  audio.PlaySoundMemory(wave.data(), kSndMemory);  // opens the device
+  std::mt19937 random(2);
+  Latencies latencies;
+  for (auto _ : state) {
+    state.PauseTiming();
+    audio.SendCommand("open speech.wav type waveaudio alias b", nullptr, 0, nullptr);
+    audio.SendCommand("set b time format samples", nullptr, 0, nullptr);
+    IdleRandomly(random);
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    bool wait = false;
+    if (audio.SendCommand("play b from 0 to 2205 wait", nullptr, 0, &wait) != 0) {
+      state.SkipWithError("play refused");
+    }
+    // Returns from the callback that handed out the span's first sample.
+    audio.PlaySoundMemory(wave.data(), kSndMemory);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    latencies.Add(seconds);
+    state.PauseTiming();
+    SDL_Event event;
+    while (audio.SpeechPlaying()) SDL_WaitEventTimeout(&event, 100);
+    audio.SendCommand("close b", nullptr, 0, nullptr);
+    state.ResumeTiming();
+  }
+  latencies.Report(state);
+}
+
+BENCHMARK(BM_ToneFirstSample)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeechFirstSample)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
