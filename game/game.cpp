@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <string>
 
 #include "game/results_file.h"
 #include "speech/phrases.h"
@@ -71,9 +72,11 @@ void Game::Write(std::string_view text) {
   if (out.sputn(text.data(), size) != size || out.pubsync() == -1) console_.FailIo(EIO);
 }
 
+// One write operation for the text and its line end, as one hand-over.
 void Game::WriteLine(std::string_view text) {
-  Write(text);
-  Write("\n");
+  std::string line(text);
+  line += '\n';
+  Write(line);
 }
 
 // ---- Main sequence --------------------------------------------------------
