@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 
@@ -30,7 +31,11 @@ class SdlAudioTest : public ::testing::Test {
     UseDriver("disk");
     ASSERT_TRUE(WriteTestWav(dir_.Path() / "speech.wav", 44100));
   }
-  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
+  void TearDown() override {
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+  }
 
   void UseDriver(const char* driver) {
     SDL_setenv("SDL_AUDIODRIVER", driver, 1);
