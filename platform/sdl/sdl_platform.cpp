@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -86,6 +87,36 @@ std::vector<std::filesystem::path> SpeechSearchDirs() {
     if (exe.parent_path().has_parent_path()) dirs.push_back(exe.parent_path().parent_path());
   }
   return dirs;
+}
+
+// OpenGL drawn by the CPU (Mesa's llvmpipe under Xvfb or in a virtual
+// machine) draws this program's many small copies slower than SDL's own
+// software renderer.
+bool IsCpuOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  constexpr unsigned kGlRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (name == nullptr) return false;
+  return std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr ||
+         std::strstr(name, "SWR") != nullptr;
+}
+
+// Accelerated where the machine has a graphics processor, else software;
+// $SDL_RENDER_DRIVER decides when it is set.
+RendererPtr MakeRenderer(SDL_Window* window) {
+  constexpr Uint32 kTarget = SDL_RENDERER_TARGETTEXTURE;
+  RendererPtr renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | kTarget));
+  if (renderer && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && IsCpuOpenGl(renderer.get())) {
+    renderer.reset();
+  }
+  if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | kTarget));
+  return renderer;
 }
 
 SDL_Rect ToSdl(const Rect& r) { return SDL_Rect{r.left, r.top, r.Width(), r.Height()}; }
@@ -238,12 +269,7 @@ class SdlPlatform final : public MessageQueuePlatform {
     if (!res->window) return Fail("cannot create the window");
     SDL_SetWindowMinimumSize(res->window.get(), minSize.x, minSize.y);
     SDL_SetWindowMaximumSize(res->window.get(), maxSize.x, maxSize.y);
-    res->renderer.reset(SDL_CreateRenderer(res->window.get(), -1,
-                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
-    if (!res->renderer) {
-      res->renderer.reset(SDL_CreateRenderer(res->window.get(), -1,
-                                             SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
-    }
+    res->renderer = MakeRenderer(res->window.get());
     if (!res->renderer) return Fail("cannot create a renderer");
     res->width = width;
     res->height = height;

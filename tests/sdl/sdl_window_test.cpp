@@ -206,7 +206,7 @@ TEST_F(SdlWindowTest, FontsAreMonospacedAndSizedToTheCell) {
 }
 
 // Every pixel of a glyph cell is the background, the text colour or a mix
-// of the two.
+// of the two, and both colours occur.
 void ExpectOnlyMixes(const std::vector<Rgb>& pixels, Rgb text, Rgb background) {
   int textPixels = 0, backgroundPixels = 0;
   for (const Rgb& p : pixels) {
@@ -215,8 +215,9 @@ void ExpectOnlyMixes(const std::vector<Rgb>& pixels, Rgb text, Rgb background) {
     for (const auto& [channel, low, high] :
          {std::tuple{p.r, text.r, background.r}, std::tuple{p.g, text.g, background.g},
           std::tuple{p.b, text.b, background.b}}) {
-      EXPECT_GE(channel, std::min(low, high));
-      EXPECT_LE(channel, std::max(low, high));
+      // Software blending may round a few steps off.
+      ASSERT_GE(int{channel}, std::min(low, high) - 3);
+      ASSERT_LE(int{channel}, std::max(low, high) + 3);
     }
   }
   EXPECT_GT(textPixels, 5);
