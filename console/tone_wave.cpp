@@ -1,0 +1,81 @@
+#include "console/tone_wave.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace pinorama::console {
+
+namespace {
+
+constexpr uint8_t kLow = 96;
+constexpr uint8_t kHigh = 160;
+constexpr uint8_t kRest = 128;
+constexpr uint32_t kHeaderSize = 44;
+
+void PutLe32(ToneBuffer& buffer, std::size_t at, uint32_t value) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    buffer[at + i] = static_cast<uint8_t>(value >> (8 * i));
+  }
+}
+
+void PutLe16(ToneBuffer& buffer, std::size_t at, uint16_t value) {
+  buffer[at] = static_cast<uint8_t>(value);
+  buffer[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void PutTag(ToneBuffer& buffer, std::size_t at, const char (&tag)[5]) {
+  for (std::size_t i = 0; i < 4; ++i) {
+    buffer[at + i] = static_cast<uint8_t>(tag[i]);
+  }
+}
+
+void WriteHeader(ToneBuffer& buffer, uint32_t dataSize) {
+  PutTag(buffer, 0, "RIFF");
+  PutLe32(buffer, 4, dataSize + 36);
+  PutTag(buffer, 8, "WAVE");
+  PutTag(buffer, 12, "fmt ");
+  PutLe32(buffer, 16, 16);
+  PutLe16(buffer, 20, 1);  // PCM
+  PutLe16(buffer, 22, 1);  // mono
+  PutLe32(buffer, 24, kToneSampleRate);
+  PutLe32(buffer, 28, kToneSampleRate);
+  PutLe16(buffer, 32, 1);
+  PutLe16(buffer, 34, 8);
+  PutTag(buffer, 36, "data");
+  PutLe32(buffer, 40, dataSize);
+}
+
+}  // namespace
+
+uint32_t FillToneBuffer(ToneBuffer& buffer, uint16_t hz) {
+  if (hz == 0) {
+    WriteHeader(buffer, 0);
+    return 0;
+  }
+  const uint32_t rate = kToneSampleRate;
+  const uint32_t period = rate / hz;
+  const uint32_t low = period / 2;
+  const uint32_t last = rate - std::min(period, rate);
+
+  // Each period starts at its exact fractional position rounded down, so the
+  // average period is rate / hz.  The last high sample is written one place
+  // past the period: the next period's low half overwrites it unless the
+  // rounding made that period one sample longer.
+  uint32_t j = 0;
+  uint32_t start = kHeaderSize;
+  while (start <= last) {
+    std::fill_n(buffer.begin() + start, low, kLow);
+    std::fill_n(buffer.begin() + start + low, period - low + 1, kHigh);
+    ++j;
+    start = kHeaderSize + j * rate / hz;
+  }
+  // A 1 Hz period does not fit at all; then there is no data to end.
+  if (j > 0) {
+    buffer[start - 1] = kRest;
+  }
+  const uint32_t dataSize = start - kHeaderSize;
+  WriteHeader(buffer, dataSize);
+  return dataSize;
+}
+
+}  // namespace pinorama::console
