@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <source_location>
 #include <string>
@@ -79,6 +81,15 @@ class Console final : private platform::WindowProcedure, private BrailleHost {
   // ---- Standard text files bound to the console -----------------------
   std::ostream& Output() { return output_; }
   std::istream& Input() { return input_; }
+
+  // Checks a standard stream after an operation.  An end of the program
+  // that happened inside the operation (the window closed or Ctrl+Break
+  // while text was handed over or a line typed) goes on from here; any other
+  // failure is the error box.
+  void CheckIo(const std::ios& stream,
+               std::source_location where = std::source_location::current());
+  // Set by the stream buffers, which may not throw through the streams.
+  std::exception_ptr PendingExit;
 
   // ---- Ends -----------------------------------------------------------
   [[noreturn]] void AbortProgram();

@@ -10,34 +10,22 @@ namespace pinorama::console {
 
 namespace {
 
-// The error numbers players of the family know, from the system's errno.
-int LegacyIoCode(int errnoValue) {
+// The texts players of the family know for the common failures; any other
+// error is shown with the system's own number.
+std::string IoErrorText(int errnoValue) {
   switch (errnoValue) {
-    case ENOENT: return 2;
+    case ENOENT: return "File not found";
     case ENAMETOOLONG:
-    case EINVAL: return 3;
+    case EINVAL: return "Invalid filename";
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE: return "Too many open files";
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return 5;
+    case EISDIR: return "File access denied";
     case ENOSPC:
-    case EDQUOT: return 101;
-    default: return errnoValue;
-  }
-}
-
-std::string IoErrorText(int code) {
-  switch (code) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 100: return "Read beyond end of file";
-    case 101: return "Disk full";
-    case 106: return "Invalid numeric input";
-    default: return "I/O error " + std::to_string(code);
+    case EDQUOT: return "Disk full";
+    default: return "I/O error " + std::to_string(errnoValue);
   }
 }
 
@@ -49,7 +37,7 @@ std::string ModuleName(const std::string& path) {
 }  // namespace
 
 std::string IoErrorBoxText(const std::string& modulePath, int errnoValue, unsigned position) {
-  std::string detail = IoErrorText(LegacyIoCode(errnoValue));
+  std::string detail = IoErrorText(errnoValue);
   if (detail.empty() || detail.back() != '.') detail += '.';
   char address[16];
   std::snprintf(address, sizeof address, "%08X", position);
@@ -61,6 +49,12 @@ void Console::FailIo(int errnoValue, std::source_location where) {
   platform_.ErrorBox("Application Error",
                      IoErrorBoxText(platform_.ModulePath(), errnoValue, where.line()));
   throw ProgramExit{kExitIoError};
+}
+
+void Console::CheckIo(const std::ios& stream, std::source_location where) {
+  if (!stream.fail()) return;
+  if (PendingExit) std::rethrow_exception(PendingExit);
+  FailIo(EIO, where);
 }
 
 void Console::AbortProgram() {

@@ -22,8 +22,8 @@ class ConsoleOutputBuffer : public std::streambuf {
   int sync() override;
 
  private:
-  // ConsoleFileWrite: hands the buffered bytes to the screen.
-  void HandOver();
+  // Hands the buffered bytes to the screen; false when the program ended.
+  bool HandOver();
 
   Console& console_;
   std::array<char, kTextBufferCapacity> buffer_{};

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <limits>
 #include <string>
 
 #include "game/results_file.h"
@@ -61,15 +62,9 @@ constexpr uint8_t kEnter = 13;
 
 Game::Game(console::Console& console) : Speech(console.Platform()), console_(console) {}
 
-// The text goes straight to the buffer bound to the console, and the hand-over
-// at its end is asked for here.  A hand-over pumps the window's messages and
-// may end the program (window closed, Ctrl+Break) by throwing; through the
-// stream operators that would be swallowed into a failed state, or, from a
-// unit-buffered flush, end the process on the spot.
 void Game::Write(std::string_view text) {
-  std::streambuf& out = *console_.Output().rdbuf();
-  const auto size = static_cast<std::streamsize>(text.size());
-  if (out.sputn(text.data(), size) != size || out.pubsync() == -1) console_.FailIo(EIO);
+  console_.Output() << text;
+  console_.CheckIo(console_.Output());
 }
 
 // One write operation for the text and its line end, as one hand-over.
@@ -130,8 +125,8 @@ void Game::ShowTitle() {
 void Game::ReadMenuChoice() {
   menuChoice = static_cast<uint8_t>(ReadChar());
   // The rest of the line, up to and with its line end, is dropped.
-  while (ReadChar() != '\n') {
-  }
+  console_.Input().ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  console_.CheckIo(console_.Input());
 }
 
 void Game::ShowHelp() {
@@ -302,21 +297,18 @@ void Game::SaveResults() {
 
 std::string Game::ReadName() {
   std::string name;
-  for (char c = ReadChar(); c != '\n'; c = ReadChar()) name += c;
+  std::getline(console_.Input(), name);
+  console_.CheckIo(console_.Input());
+  // The console ends a line with CR LF; the name is everything before it.
   if (!name.empty() && name.back() == '\r') name.pop_back();
   return name;
 }
 
-// Like the writes, reads take from the bound buffer so that an end of the
-// program while a line is typed reaches the program's end.  The console
-// always delivers a line end; running out before it is a failed read.
 char Game::ReadChar() {
-  std::streambuf& in = *console_.Input().rdbuf();
-  const std::streambuf::int_type c = in.sbumpc();
-  if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
-    console_.FailIo(EIO);
-  }
-  return std::streambuf::traits_type::to_char_type(c);
+  char c = 0;
+  console_.Input().get(c);
+  console_.CheckIo(console_.Input());
+  return c;
 }
 
 void Game::PrepareResultsFile(uint16_t& hour, uint16_t& minute, uint16_t& year,

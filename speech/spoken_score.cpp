@@ -9,13 +9,9 @@ namespace pinorama::speech {
 
 namespace {
 
-// Straight to the buffer bound to the console, with the hand-over asked for
-// here: a hand-over may end the program by throwing, which the stream
-// operators would swallow or, from a unit-buffered flush, not survive.
 void Write(console::Console& console, std::string_view text) {
-  std::streambuf& out = *console.Output().rdbuf();
-  const auto size = static_cast<std::streamsize>(text.size());
-  if (out.sputn(text.data(), size) != size || out.pubsync() == -1) console.FailIo(EIO);
+  console.Output() << text;
+  console.CheckIo(console.Output());
 }
 
 }  // namespace
