@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Pinorama twice (plain, and with
+# AddressSanitizer + UndefinedBehaviorSanitizer), builds the fuzz targets
+# with clang, and runs every test.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+"$top/scripts/deps.sh" test
+
+run_ctest() {
+  local dir=$1; shift
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@")
+}
+
+echo "== plain build"
+cmake -S "$top" -B "$top/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$top/build/test" -j "$jobs"
+run_ctest "$top/build/test"
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+cmake -S "$top" -B "$top/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DPINORAMA_SANITIZE=ON -DPINORAMA_BUILD_BENCH=OFF >/dev/null
+cmake --build "$top/build/asan" -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  run_ctest "$top/build/asan" -LE 'e2e|bench'
+
+echo "== fuzz targets (clang, libFuzzer)"
+CC=clang CXX=clang++ cmake -S "$top" -B "$top/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DPINORAMA_FUZZ=ON -DPINORAMA_BUILD_SDL=OFF -DPINORAMA_BUILD_BENCH=OFF \
+  -DPINORAMA_BUILD_SPEECH=OFF >/dev/null
+cmake --build "$top/build/fuzz" -j "$jobs" --target pinorama_fuzzers
+run_ctest "$top/build/fuzz" -L fuzz
+echo "== all tests passed"
