@@ -1,0 +1,96 @@
+# Shared steps of the end-to-end tests; sourced by each *_test.sh.
+# Each test gets its own Xvfb on a free display, its own working folder
+# and a copy of the program there (so that the speech file beside the build
+# is not found unless the test puts one in the folder).
+set -euo pipefail
+
+program=${1:?program path}
+build_dir=${2:?build folder}
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Starts Xvfb on a free display and exports DISPLAY.
+start_display() {
+  local size=${1:-1280x1024x24}
+  local fifo="$work/displayfd"
+  mkfifo "$fifo"
+  Xvfb -displayfd 6 -screen 0 "$size" -nolisten tcp 6>"$fifo" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local number
+  read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
+  export DISPLAY=":$number"
+}
+
+# Copies the program into the working folder, optionally with the speech file.
+prepare_program() {
+  cp "$program" "$work/pinorama"
+  if [[ "${1:-}" == with-speech ]]; then cp "$build_dir/ajj.dat" "$work/ajj.dat"; fi
+}
+
+# Starts the game in the working folder; extra environment as arguments.
+start_game() {
+  (cd "$work" && exec env SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" "$@" ./pinorama \
+     >"$work/stdout.txt" 2>"$work/stderr.txt") &
+  game_pid=$!
+}
+
+# Waits for the game's window and puts the pointer on it (no window manager:
+# the keyboard goes to the window under the pointer).
+window_id=""
+wait_for_window() {
+  for _ in $(seq 100); do
+    window_id=$(xdotool search --name 'pinorama' 2>/dev/null | head -n 1 || true)
+    [[ -n "$window_id" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$window_id" ]] || fail "no window appeared"
+  xdotool mousemove --window "$window_id" 20 20
+  sleep 0.2
+}
+
+# Waits for the game to end; its exit code is then in exit_code.
+exit_code=""
+wait_for_exit() {
+  local limit=${1:-30}
+  for _ in $(seq $((limit * 10))); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      set +e; wait "$game_pid"; exit_code=$?; set -e
+      game_pid=""
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the game did not end within $limit s"
+}
+
+expect_exit() {
+  local expected=$1 limit=${2:-30}
+  wait_for_exit "$limit"
+  [[ "$exit_code" == "$expected" ]] || {
+    cat "$work/stderr.txt" >&2
+    fail "exit code $exit_code, expected $expected"
+  }
+}
+
+# Colour of one pixel of the window as "r,g,b".
+pixel() {
+  local x=$1 y=$2
+  import -window "$window_id" -crop "1x1+$x+$y" -depth 8 txt:- 2>/dev/null |
+    sed -n '2p' | sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}
+
+screenshot() { import -window "$window_id" "$work/$1.png"; }
