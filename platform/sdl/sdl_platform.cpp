@@ -62,6 +62,15 @@ class SdlLibraries {
       return false;
     }
     sdl_ = true;
+    // With no window system SDL falls back to drawing off screen, where
+    // nobody would see the game.  Off screen is for those who ask for it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (driver != nullptr && (asked == nullptr || *asked == '\0') &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+      error = "no display: no window system to open a window on (is $DISPLAY set?)";
+      return false;
+    }
     if (TTF_Init() != 0) {
       error = std::string("no font renderer: ") + TTF_GetError();
       return false;

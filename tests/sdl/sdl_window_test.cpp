@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +28,8 @@ constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kGreen{0, 255, 0};
 
 // An Xvfb of our own, told to write its display number to a pipe when it is
-// ready to take connections.
+// ready to take connections.  Without -noreset it would start over each time
+// a test's platform disconnects, and refuse the next test meanwhile.
 class OwnXvfb {
  public:
   static std::optional<OwnXvfb> Start() {
@@ -36,10 +38,12 @@ class OwnXvfb {
     const pid_t pid = fork();
     if (pid < 0) return std::nullopt;
     if (pid == 0) {
+      // Gone with the tests, however they end.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
+             "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -137,6 +141,56 @@ class SdlWindowTest : public testing::Test {
 };
 
 std::optional<std::optional<OwnXvfb>> SdlWindowTest::xvfb_;
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(SdlPlatformTest, WithoutAWindowSystemThereIsNoPlatform) {
+  const ScopedEnv display("DISPLAY", nullptr);
+  const ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  const ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+  std::string error;
+  const std::unique_ptr<Platform> platform = CreateSdlPlatform(error);
+  if (platform != nullptr) {
+    // A machine that draws on its console directly.
+    const std::string name = SDL_GetCurrentVideoDriver();
+    EXPECT_NE(name, "offscreen");
+    EXPECT_NE(name, "dummy");
+    return;
+  }
+  EXPECT_EQ(error.rfind("no display: ", 0), 0u) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+  EXPECT_EQ(SDL_WasInit(0), 0u);
+}
+
+TEST(SdlPlatformTest, OffScreenWhenAskedFor) {
+  const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+  std::string error;
+  EXPECT_NE(CreateSdlPlatform(error), nullptr) << error;
+}
 
 TEST_F(SdlWindowTest, CreationAsksTheProcedureForLimitsAndAppliesThem) {
   ASSERT_TRUE(P().CreateWindow("Pinorama \xE9 \x80", 2000, 20)) << P().LastError();
