@@ -2,11 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bitset>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>

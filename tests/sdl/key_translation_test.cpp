@@ -59,6 +59,8 @@ struct KeyCase {
   std::vector<Expected> expected;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
 class KeyEventTest : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyEventTest, GivesTheMessagesWindowsSends) {
@@ -180,6 +182,8 @@ struct TextCase {
   uint16_t mod;
   std::vector<Expected> expected;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 
 class TextInputTest : public testing::TestWithParam<TextCase> {};
 
