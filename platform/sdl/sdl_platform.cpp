@@ -27,6 +27,11 @@
 #ifndef PINORAMA_DATA_DIR
 #define PINORAMA_DATA_DIR "/usr/local/share/games/pinorama"
 #endif
+// The data folder seen from the binary's folder, for an installed tree that
+// has been moved or unpacked somewhere else than its prefix.
+#ifndef PINORAMA_DATA_DIR_FROM_BINARY
+#define PINORAMA_DATA_DIR_FROM_BINARY "../share/games/pinorama"
+#endif
 
 namespace pinorama::platform {
 namespace {
@@ -90,6 +95,7 @@ std::vector<std::filesystem::path> SpeechSearchDirs() {
   dirs.emplace_back(PINORAMA_DATA_DIR);
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec && exe.has_parent_path()) {
+    dirs.push_back((exe.parent_path() / PINORAMA_DATA_DIR_FROM_BINARY).lexically_normal());
     dirs.push_back(exe.parent_path());
     if (exe.parent_path().has_parent_path()) dirs.push_back(exe.parent_path().parent_path());
   }
