@@ -175,7 +175,13 @@ std::vector<TranslatedMessage> TranslateKeyEvent(const SDL_KeyboardEvent& event)
   const uint16_t mods = event.keysym.mod;
   const uint8_t virtualKey = VirtualKeyOf(event.keysym.sym, event.keysym.scancode, mods);
   if (virtualKey == 0) return out;
-  const uint8_t bits = ModifierBits(mods);
+  uint8_t bits = ModifierBits(mods);
+  // X desktops keep Ctrl+Alt+F11 and Ctrl+Alt+F12 for switching terminals,
+  // so the program never sees the Braille keyboard's switches there: they
+  // are on Ctrl+Shift+F11 and Ctrl+Shift+F12 as well.
+  if (bits == (kModCtrl | kModShift) && (virtualKey == vk::F11 || virtualKey == vk::F12)) {
+    bits = kModCtrl | kModAlt;
+  }
   const bool ctrl = (bits & kModCtrl) != 0;
   // SDL has already taken a released Alt out of the state; Windows still
   // reports its release as a system key.

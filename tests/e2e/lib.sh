@@ -28,7 +28,7 @@ start_display() {
   local size=${1:-1280x1024x24}
   local fifo="$work/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 6 -screen 0 "$size" -nolisten tcp 6>"$fifo" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 6 -screen 0 "$size" -nolisten tcp -noreset 6>"$fifo" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local number
   read -r -t 20 number <"$fifo" || fail "Xvfb did not start"

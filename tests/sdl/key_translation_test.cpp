@@ -122,6 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
                 {SDLK_a, SDL_SCANCODE_A, kCtrl | kAlt},
                 {{WM_KEYDOWN, 'A', C | A}}},
         KeyCase{"CtrlAltF11", {SDLK_F11, SDL_SCANCODE_F11, kCtrl | kAlt}, {{WM_KEYDOWN, 122, C | A}}},
+        // The Braille switches where X keeps Ctrl+Alt+F11/F12 for itself.
+        KeyCase{"CtrlShiftF11IsTheBrailleSwitch",
+                {SDLK_F11, SDL_SCANCODE_F11, kCtrl | KMOD_LSHIFT},
+                {{WM_KEYDOWN, 122, C | A}}},
+        KeyCase{"CtrlShiftF12IsTheBrailleSwitch",
+                {SDLK_F12, SDL_SCANCODE_F12, kCtrl | KMOD_LSHIFT},
+                {{WM_KEYDOWN, 123, C | A}}},
         KeyCase{"F10IsASystemKey", {SDLK_F10, SDL_SCANCODE_F10}, {{WM_SYSKEYDOWN, 121, 0}}},
         KeyCase{"F1", {SDLK_F1, SDL_SCANCODE_F1}, {{WM_KEYDOWN, 112, 0}}},
         KeyCase{"F12", {SDLK_F12, SDL_SCANCODE_F12}, {{WM_KEYDOWN, 123, 0}}},
