@@ -94,3 +94,36 @@ pixel() {
 }
 
 screenshot() { import -window "$window_id" "$work/$1.png"; }
+
+e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# Asks the window to close as a window manager's close box does
+# (WM_DELETE_WINDOW); there is no window manager under Xvfb to do it.
+wm_close() { perl "$e2e_dir/wm_close.pl" "$window_id"; }
+
+# Presses each key in turn, waiting DELAY seconds after each, so that the
+# game takes them one by one instead of finding a burst in its key queue.
+press_paced() {
+  local delay=$1 key
+  shift
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep "$delay"
+  done
+}
+
+# 1 when the area WxH+X+Y of a screenshot holds a pure white pixel, else 0.
+has_white() {
+  convert "$work/$1.png" -crop "$2" +repage -fill black +opaque white \
+    -format '%[fx:mean>0?1:0]' info:
+}
+
+# Sets cell_w and cell_h, the size in pixels of one character cell.
+cell_w="" cell_h=""
+measure_cells() {
+  local width height
+  eval "$(xdotool getwindowgeometry --shell "$window_id" | grep -E '^(WIDTH|HEIGHT)=')"
+  width=$WIDTH height=$HEIGHT
+  cell_w=$((width / 80)) cell_h=$((height / 25))
+  ((cell_w > 0 && cell_h > 0)) || fail "window of ${width}x${height} pixels"
+}
