@@ -23,6 +23,8 @@ cmake -S "$top" -B "$top/build/asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$top/build/asan" -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_ctest "$top/build/asan" -LE 'e2e|bench'
+# Every way the real program ends, under the sanitizers.
+ASAN_OPTIONS=detect_leaks=1 run_ctest "$top/build/asan" -L asan_ends
 
 echo "== fuzz targets (clang, libFuzzer)"
 CC=clang CXX=clang++ cmake -S "$top" -B "$top/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
