@@ -13,6 +13,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils imagemagick sox
+  dpkg-dev desktop-file-utils man-db
 )
 
 case "${1:-}" in
