@@ -10,14 +10,18 @@ for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 
-work=$(mktemp -d)
+# The program also looks for the speech file in its folder's parent, so the
+# working folder sits inside an otherwise empty one.
+work_root=$(mktemp -d)
+work=$work_root/run
+mkdir "$work"
 xvfb_pid=""
 game_pid=""
 cleanup() {
   [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$work_root"
 }
 trap cleanup EXIT
 
