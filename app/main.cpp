@@ -13,12 +13,15 @@ constexpr const char* kUsage =
     "Usage: pinorama [--help | --version]\n"
     "A bowling game for blind and low-vision players, played from the keyboard\n"
     "and followed by ear in Brazilian Portuguese.\n"
-    "At the title screen: Enter starts a game, F1 plays the help, f then Enter quits.\n"
+    "At the title screen: Enter starts a game; F1 then Enter, the help;\n"
+    "f then Enter quits.\n"
     "At a throw: the arrow keys choose the direction, F1 help, F12 the score.\n"
     "The speech file ajj.dat is looked for in the current directory, then in the\n"
     "installed data folder; results are appended to result.txt in the current\n"
     "directory; display settings come from QUORVA.INI in $XDG_CONFIG_HOME or\n"
-    "$XDG_CONFIG_DIRS.\n";
+    "$XDG_CONFIG_DIRS.\n"
+    "Exit status: 0 done, 1 a file operation failed, 2 a wrong argument,\n"
+    "3 no window could be opened, 255 Ctrl+Break. More in pinorama(6).\n";
 
 }  // namespace
 
