@@ -27,6 +27,7 @@ std::optional<MciCommand> ParseMciCommand(std::string_view text);
 
 // Error numbers a backend answers with (0 is success).
 inline constexpr unsigned kMciErrorUnrecognizedCommand = 261;
+inline constexpr unsigned kMciErrorNoOutputDevice = 262;
 inline constexpr unsigned kMciErrorInvalidDeviceName = 263;
 inline constexpr unsigned kMciErrorFileNotFound = 275;
 inline constexpr unsigned kMciErrorOutOfRange = 282;

@@ -19,9 +19,6 @@
 namespace pinorama::platform {
 namespace {
 
-// Answered when there is no output device to play on.
-constexpr unsigned kMciErrorNoOutputDevice = 262;
-
 constexpr int kDeviceRate = 22050;
 constexpr Uint16 kDeviceFrames = 512;
 
