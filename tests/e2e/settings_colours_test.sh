@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The colours of QUORVA.INI reach the screen: CORFUNDO 1 with CORLETRA 14 is
+# yellow text on blue; with no settings file, white on black.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib_window.sh"
+start_display
+prepare_program
+
+# Checks the menu screen: the "1" has pixels of exactly the text colour, and
+# everything else but the caret's cell is exactly the background colour.
+check_colours() {
+  local text=$1 background=$2
+  start_game
+  wait_for_window
+  measure_cells
+  wait_until 20 menu_shown "$cw" "$ch" "$background" || fail "the menu screen did not appear"
+  local glyph rest lower
+  glyph=$(colour_count menu "${cw}x${ch}+0+0" "$text")
+  rest=$(colour_count menu "$((78 * cw))x${ch}+$((2 * cw))+0" "$background")
+  lower=$(colour_count menu "$((80 * cw))x$((24 * ch))+0+${ch}" "$background")
+  (( glyph > 0 )) || fail "no pixel of the text colour $text in the digit's cell"
+  (( rest == 78 * cw * ch && lower == 80 * cw * 24 * ch )) ||
+    fail "the background is not $background everywhere"
+  xdotool key f Return
+  expect_exit 0 20
+}
+
+use_settings $'[VIDEO]\nCORFUNDO=1\nCORLETRA=14'
+check_colours 255,255,0 0,0,255
+
+use_settings
+check_colours 255,255,255 0,0,0
+echo "PASS"
