@@ -69,12 +69,3 @@ chord() {
   for key in "$@"; do xdotool keyup "$key"; sleep 0.03; done
 }
 
-# Cell size from the window, which holds the 80 x 25 cells exactly when it
-# has its largest size (as it has at the start): sets cw and ch.
-cw=0 ch=0
-measure_cells() {
-  local x y w h
-  read -r x y w h < <(window_geometry)
-  (( w % 80 == 0 && h % 25 == 0 )) || fail "window ${w}x${h} is not 80 x 25 whole cells"
-  cw=$((w / 80)) ch=$((h / 25))
-}
