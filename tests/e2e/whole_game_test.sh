@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# A whole game played from the keyboard, silently (no speech file): Enter at
+# the menu, a hundred throws to the left, the result saved under the name
+# "Ana", no second game.  result.txt then holds the date, the time and
+# Ana//497// in three CR LF lines.
+source "$(dirname "$0")/lib.sh"
+start_display
+prepare_program
+start_game
+wait_for_window
+sleep 0.5
+xdotool key Return
+sleep 0.5
+# A throw to the left takes one 100 ms tone; the phase changes take 1.2 s,
+# while a few arrows wait in the queue.
+left_keys=()
+for _ in $(seq 100); do left_keys+=(Left); done
+press_paced 0.25 "${left_keys[@]}"
+sleep 2
+press_paced 0.3 s A n a
+before=$(date '+%-d//%-m//%Y//,%-H//%-M//')
+xdotool key Return
+sleep 1
+xdotool key n
+expect_exit 0 15
+after=$(date '+%-d//%-m//%Y//,%-H//%-M//')
+
+[[ -f "$work/result.txt" ]] || fail "no result.txt"
+od -c "$work/result.txt" >"$work/result.od"
+for stamp in "$before" "$after"; do
+  expected=$(printf '%s\r\n%s\r\nAna//497//\r\n' "${stamp%,*}" "${stamp#*,}" | od -c)
+  [[ "$(cat "$work/result.od")" == "$expected" ]] && { echo "PASS"; exit 0; }
+done
+cat "$work/result.od" >&2
+fail "result.txt is not the record of $before (or $after) for Ana, 497"
