@@ -47,7 +47,8 @@ std::optional<size_t> DeclaredWaveImageSize(const uint8_t* image) {
 std::optional<PcmClip> ParseWaveImage(std::span<const uint8_t> image) {
   if (image.size() < kRiffHeaderBytes) return std::nullopt;
   const std::optional<size_t> declared = DeclaredWaveImageSize(image.data());
-  if (!declared || *declared > image.size()) return std::nullopt;
+  // A RIFF size under 4 would put the end inside the header itself.
+  if (!declared || *declared > image.size() || *declared < kRiffHeaderBytes) return std::nullopt;
   const uint8_t* const base = image.data();
   const size_t end = *declared;
 

@@ -112,6 +112,19 @@ TEST(WaveImage, EveryTruncationIsRejectedWithoutReadingPastIt) {
   }
 }
 
+TEST(WaveImage, ARiffSizeEndingInsideTheHeaderIsRejectedWithoutReadingOn) {
+  for (uint32_t riffSize = 0; riffSize < 4; ++riffSize) {
+    std::vector<uint8_t> image;
+    PutId(image, "RIFF");
+    PutU32(image, riffSize);
+    PutId(image, "WAVE");
+    // An exact-size copy of the header: a chunk read after it is caught by
+    // the sanitizers.
+    const std::vector<uint8_t> exact(image.begin(), image.end());
+    EXPECT_FALSE(Parse(exact)) << riffSize;
+  }
+}
+
 class WaveFile : public ::testing::Test {
  protected:
   std::filesystem::path File(const char* name) const { return dir_.Path() / name; }
