@@ -125,11 +125,10 @@ has_white() {
 # Sets cell_w and cell_h, the size in pixels of one character cell.
 cell_w="" cell_h=""
 measure_cells() {
-  local width height
+  local WIDTH HEIGHT
   eval "$(xdotool getwindowgeometry --shell "$window_id" | grep -E '^(WIDTH|HEIGHT)=')"
-  width=$WIDTH height=$HEIGHT
-  cell_w=$((width / 80)) cell_h=$((height / 25))
-  ((cell_w > 0 && cell_h > 0)) || fail "window of ${width}x${height} pixels"
+  cell_w=$((WIDTH / 80)) cell_h=$((HEIGHT / 25))
+  ((cell_w > 0 && cell_h > 0)) || fail "window of ${WIDTH}x${HEIGHT} pixels"
 }
 
 # Captures of SDL's disk audio driver (SDL_AUDIODRIVER=disk,

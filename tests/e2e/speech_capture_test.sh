@@ -5,6 +5,8 @@
 # and only the exit tones are heard.
 source "$(dirname "$0")/lib.sh"
 start_display
+# No settings file: the default colours, white on black.
+export XDG_CONFIG_HOME="$work/no-config" XDG_CONFIG_DIRS="$work/no-config"
 
 # Checks that the last three stretches of a capture are the exit tones:
 # about 100 ms each at 500 Hz.  Sets tones_start, the first tone's start.
