@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -86,8 +85,9 @@ class Console final : private platform::WindowProcedure, private BrailleHost {
   // that happened inside the operation (the window closed or Ctrl+Break
   // while text was handed over or a line typed) goes on from here; any other
   // failure is the error box.
-  void CheckIo(const std::ios& stream,
-               std::source_location where = std::source_location::current());
+  // `line` is the caller's source line, shown in the error box (clang 14
+  // has no std::source_location).
+  void CheckIo(const std::ios& stream, unsigned line = __builtin_LINE());
   // Set by the stream buffers, which may not throw through the streams.
   std::exception_ptr PendingExit;
 
@@ -97,8 +97,7 @@ class Console final : private platform::WindowProcedure, private BrailleHost {
   void ConsoleAtExit(bool runtimeError = false);
   // Shows the error box for a failed file operation (errno value) and ends
   // the program with exit code 1.
-  [[noreturn]] void FailIo(int errnoValue,
-                           std::source_location where = std::source_location::current());
+  [[noreturn]] void FailIo(int errnoValue, unsigned line = __builtin_LINE());
 
   // ---- State (the console's module-level variables) -------------------
   ScreenBuffer Screen;

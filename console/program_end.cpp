@@ -45,16 +45,16 @@ std::string IoErrorBoxText(const std::string& modulePath, int errnoValue, unsign
          ".\n" + detail;
 }
 
-void Console::FailIo(int errnoValue, std::source_location where) {
+void Console::FailIo(int errnoValue, unsigned line) {
   platform_.ErrorBox("Application Error",
-                     IoErrorBoxText(platform_.ModulePath(), errnoValue, where.line()));
+                     IoErrorBoxText(platform_.ModulePath(), errnoValue, line));
   throw ProgramExit{kExitIoError};
 }
 
-void Console::CheckIo(const std::ios& stream, std::source_location where) {
+void Console::CheckIo(const std::ios& stream, unsigned line) {
   if (!stream.fail()) return;
   if (PendingExit) std::rethrow_exception(PendingExit);
-  FailIo(EIO, where);
+  FailIo(EIO, line);
 }
 
 void Console::AbortProgram() {
