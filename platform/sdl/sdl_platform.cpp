@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -60,8 +61,19 @@ class SdlLibraries {
     // A close request is a WM_CLOSE of the window; SDL_QUIT is left for
     // the interrupt signals.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Outside a Wayland session, trying Wayland first only makes its library
+    // print complaints of its own on standard error.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((wayland == nullptr || *wayland == '\0') && (chosen == nullptr || *chosen == '\0')) {
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      error = std::string("no display: ") + SDL_GetError();
+      const char* display = std::getenv("DISPLAY");
+      error = (display == nullptr || *display == '\0')
+                  ? std::string("no display: $DISPLAY is not set")
+                  : "no display: cannot open display \"" + std::string(display) + "\" (" +
+                        SDL_GetError() + ")";
       return false;
     }
     sdl_ = true;
