@@ -53,7 +53,7 @@ expect_exit 0 20
 start_at_menu
 xdotool key ctrl+shift+F12
 # Keys during the switch's 200 ms tone still meet the old mode.
-sleep 0.6
+sleep 1
 xdotool key x
 wait_until 3 one_char_echoed typed-x || fail "the typed x echoed no single character"
 cell_of typed-x
