@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# CPU the game uses while it waits at the menu for a key.
+#
+#   scripts/measure_idle_cpu.sh [--speech FILE] [--seconds N] PROGRAM
+#
+# Starts PROGRAM (the built game, e.g. build/app/pinorama) under its own
+# Xvfb with SDL_AUDIODRIVER=dummy, waits until the menu's "1" is on the
+# screen, lets the phrase that goes with it end, then reads the process's
+# user + system time from /proc/PID/stat over N seconds (default 10) and
+# prints it as a percentage of one core.  The goal is under 0.2 %.
+#
+# Without --speech the game runs without its speech file (silent, and the
+# audio device is never opened); with it, FILE is used as ajj.dat, so the
+# title phrases play first and the device stays open, paused, while the
+# game waits.
+#
+# Needs Xvfb, xdotool and ImageMagick's import and convert.
+set -euo pipefail
+
+speech=""
+seconds=10
+while [[ $# -gt 1 ]]; do
+  case $1 in
+    --speech) speech=$(realpath "$2"); shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+program=$(realpath "${1:?usage: $0 [--speech FILE] [--seconds N] PROGRAM}")
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
+done
+
+# The game looks for ajj.dat in its working folder, beside itself and in the
+# folder above: a copy of it in a folder of its own sees only what we give.
+root=$(mktemp -d)
+work=$root/run
+mkdir "$work"
+cp "$program" "$work/pinorama"
+[[ -n "$speech" ]] && cp "$speech" "$work/ajj.dat"
+xvfb_pid="" game_pid=""
+cleanup() {
+  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$root"
+}
+trap cleanup EXIT
+
+mkfifo "$work/displayfd"
+Xvfb -displayfd 6 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  6>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 20 number <"$work/displayfd" || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$number"
+
+# An empty settings folder: the defaults, whatever the user has set.
+(cd "$work" && exec env XDG_CONFIG_HOME="$work" XDG_CONFIG_DIRS="$work" \
+   SDL_AUDIODRIVER=dummy ./pinorama >"$work/stdout.txt" 2>"$work/stderr.txt") &
+game_pid=$!
+
+window=""
+for _ in $(seq 200); do
+  window=$(xdotool search --onlyvisible --name pinorama 2>/dev/null | head -n 1 || true)
+  [[ -n "$window" ]] && break
+  sleep 0.05
+done
+[[ -n "$window" ]] || { echo "no window appeared" >&2; cat "$work/stderr.txt" >&2; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
+cell_w=$((WIDTH / 80)) cell_h=$((HEIGHT / 25))
+
+# The menu's last screen holds only "1" in the top left cell: white there,
+# none in the rest of the first two rows (where the title's words stood)
+# but for the caret in the second cell.
+white_in() {
+  convert "$work/shot.png" -crop "$1" +repage -fill black +opaque white \
+    -format '%[fx:mean>0?1:0]' info:
+}
+shown=0
+for _ in $(seq 600); do
+  if import -window "$window" "$work/shot.png" 2>/dev/null &&
+     [[ $(white_in "${cell_w}x${cell_h}+0+0") == 1 ]] &&
+     [[ $(white_in "$((78 * cell_w))x${cell_h}+$((2 * cell_w))+0") == 0 ]] &&
+     [[ $(white_in "$((80 * cell_w))x${cell_h}+0+${cell_h}") == 0 ]]; then
+    shown=1
+    break
+  fi
+  sleep 0.1
+done
+((shown)) || { echo "the menu's 1 did not appear" >&2; exit 1; }
+# The phrase for "1" is under a second long.
+sleep 2
+
+ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
+before=$(cpu_ticks)
+start=$(date +%s.%N)
+sleep "$seconds"
+after=$(cpu_ticks)
+end=$(date +%s.%N)
+kill -0 "$game_pid" 2>/dev/null || { echo "the game ended while waiting" >&2; exit 1; }
+
+awk -v t=$((after - before)) -v hz="$ticks" -v s="$start" -v e="$end" 'BEGIN {
+  busy = t / hz; wall = e - s
+  printf "cpu %.3f s over %.2f s: %.3f %% of one core\n", busy, wall, 100 * busy / wall }'
