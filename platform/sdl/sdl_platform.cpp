@@ -292,10 +292,17 @@ class SdlPlatform final : public MessageQueuePlatform {
                                        SDL_WINDOWPOS_UNDEFINED, width, height,
                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
     if (!res->window) return Fail("cannot create the window");
-    SDL_SetWindowMinimumSize(res->window.get(), minSize.x, minSize.y);
-    SDL_SetWindowMaximumSize(res->window.get(), maxSize.x, maxSize.y);
+    // Creating an OpenGL renderer recreates the X window, which drops the
+    // size hints: the limits go on the window that stays.
     res->renderer = MakeRenderer(res->window.get());
     if (!res->renderer) return Fail("cannot create a renderer");
+    SDL_SetWindowMinimumSize(res->window.get(), minSize.x, minSize.y);
+    SDL_SetWindowMaximumSize(res->window.get(), maxSize.x, maxSize.y);
+    minSize_ = minSize;
+    maxSize_ = maxSize;
+    maximized_ = Rect{info.maxPosition.x, info.maxPosition.y,
+                      info.maxPosition.x + std::clamp(info.maxSize.x, minSize.x, maxSize.x),
+                      info.maxPosition.y + std::clamp(info.maxSize.y, minSize.y, maxSize.y)};
     res->width = width;
     res->height = height;
     res->target = NewTargetTexture(res->renderer.get(), width, height);
@@ -318,6 +325,12 @@ class SdlPlatform final : public MessageQueuePlatform {
 
   void ShowWindow(bool maximized) override {
     if (!res_) return;
+    // With no window manager nobody maximizes: take the maximized place and
+    // size beforehand.
+    if (maximized) {
+      SDL_SetWindowPosition(res_->window.get(), maximized_.left, maximized_.top);
+      SDL_SetWindowSize(res_->window.get(), maximized_.Width(), maximized_.Height());
+    }
     SDL_ShowWindow(res_->window.get());
     if (maximized) SDL_MaximizeWindow(res_->window.get());
     SDL_RaiseWindow(res_->window.get());
@@ -775,8 +788,15 @@ class SdlPlatform final : public MessageQueuePlatform {
     if (!res_ || event.windowID != windowId_) return;
     const uint8_t mods = ModifierBits(static_cast<uint16_t>(SDL_GetModState()));
     switch (event.event) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        // X lets any size through when no window manager holds the limits.
+        const int w = std::clamp(event.data1, minSize_.x, maxSize_.x);
+        const int h = std::clamp(event.data2, minSize_.y, maxSize_.y);
+        if (w != event.data1 || h != event.data2) SDL_SetWindowSize(res_->window.get(), w, h);
+        Present();
+        break;
+      }
       case SDL_WINDOWEVENT_EXPOSED:
-      case SDL_WINDOWEVENT_SIZE_CHANGED:
       case SDL_WINDOWEVENT_RESTORED:
         Present();
         break;
@@ -807,6 +827,8 @@ class SdlPlatform final : public MessageQueuePlatform {
   PosixFileSystem files_;
   std::unique_ptr<WindowResources> res_;
   Uint32 windowId_ = 0;
+  Point minSize_{1, 1}, maxSize_{1 << 15, 1 << 15};
+  Rect maximized_{};
   std::optional<CellFont> stockFont_;
   std::optional<CellFont> consoleFont_;
   std::optional<FontRequest> consoleRequest_;
