@@ -53,6 +53,10 @@ class AudioDevice {
     id_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     return id_ != 0;
   }
+  void Close() {
+    if (id_ != 0) SDL_CloseAudioDevice(id_);
+    id_ = 0;
+  }
   SDL_AudioDeviceID Id() const { return id_; }
 
  private:
@@ -317,6 +321,20 @@ unsigned SdlAudio::SendCommand(const char* command, char* reply, unsigned replyC
 }
 
 bool SdlAudio::SpeechPlaying() const { return impl_->speechPlaying.load(); }
+
+bool SdlAudio::DeviceOpen() const { return impl_->deviceState == Impl::DeviceState::Open; }
+
+void SdlAudio::ReleaseIdleDevice() {
+  Impl& impl = *impl_;
+  if (impl.deviceState != Impl::DeviceState::Open || impl.speechPlaying.load() ||
+      impl.toneActive.load()) {
+    return;
+  }
+  // Closing waits for the callback to finish; only then can the mixer go.
+  impl.device.Close();
+  impl.mixer.reset();
+  impl.deviceState = Impl::DeviceState::NotTried;
+}
 
 bool SdlAudio::PlaySoundMemory(const uint8_t* wave, unsigned flags) {
   const bool started = impl_->PlayTone(wave, flags);

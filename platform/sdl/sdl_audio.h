@@ -29,6 +29,12 @@ class SdlAudio {
   // kSndLoop; nullptr stops.  The caller keeps the buffer alive.
   bool PlaySoundMemory(const uint8_t* wave, unsigned flags);
 
+  // A paused SDL device still wakes its thread every period.  When nothing
+  // has sounded for a while the platform closes it; the next sound opens it
+  // again.  DeviceOpen tells whether there is one to close.
+  bool DeviceOpen() const;
+  void ReleaseIdleDevice();
+
   struct Impl;
 
  private:

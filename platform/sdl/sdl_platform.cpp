@@ -40,6 +40,9 @@ namespace {
 constexpr char kNoFontError[] = "no monospace font found: install fonts-dejavu-core";
 // Safety net only: the audio side wakes the wait when a phrase ends.
 constexpr Uint32 kSpeechPollMs = 250;
+// A wait for a key longer than this lets the audio device go, so that a
+// waiting game costs no CPU; answering sooner keeps the next tone prompt.
+constexpr int kAudioIdleReleaseMs = 1000;
 
 // Mouse-key flags of a mouse message's wParam.
 constexpr uint32_t kMkLButton = 1;
@@ -188,7 +191,14 @@ class SdlPlatform final : public MessageQueuePlatform {
     while (!HasQueuedMessage() && !HasInvalidArea() && !quitPending_) {
       PresentIfNeeded();
       SDL_Event event;
-      if (SDL_WaitEvent(&event) == 0) return;  // the event system is gone
+      if (audio_.DeviceOpen()) {
+        if (SDL_WaitEventTimeout(&event, kAudioIdleReleaseMs) == 0) {
+          audio_.ReleaseIdleDevice();
+          continue;
+        }
+      } else if (SDL_WaitEvent(&event) == 0) {
+        return;  // the event system is gone
+      }
       Translate(event);
       PumpEvents();
     }

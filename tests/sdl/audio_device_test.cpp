@@ -225,3 +225,29 @@ TEST_F(SdlAudioTest, BrokenToneHeaderIsRefusedAndStopsTheOldTone) {
 
 }  // namespace
 }  // namespace pinorama::platform
+
+namespace pinorama::platform {
+namespace {
+
+TEST_F(SdlAudioTest, AnIdleDeviceIsLetGoAndOpenedAgainByTheNextSound) {
+  UseDriver("dummy");
+  SdlAudio audio(wake_, {dir_.Path()});
+  EXPECT_FALSE(audio.DeviceOpen());
+  const std::vector<uint8_t> tone = MakeWaveImage(std::vector<uint8_t>(2205, 160));
+  ASSERT_TRUE(audio.PlaySoundMemory(tone.data(), kSndAsync | kSndMemory | kSndLoop));
+  audio.ReleaseIdleDevice();  // a looping tone is not idle
+  EXPECT_TRUE(audio.DeviceOpen());
+  ASSERT_TRUE(audio.PlaySoundMemory(nullptr, kSndAsync));
+  audio.ReleaseIdleDevice();
+  EXPECT_FALSE(audio.DeviceOpen());
+
+  bool wait = false;
+  EXPECT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
+  EXPECT_EQ(Send(audio, "set a time format samples"), 0u);
+  EXPECT_EQ(Send(audio, "play a from 0 to 2205 wait", &wait), 0u);
+  EXPECT_TRUE(wait);
+  EXPECT_TRUE(audio.DeviceOpen());
+}
+
+}  // namespace
+}  // namespace pinorama::platform
