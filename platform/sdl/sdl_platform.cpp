@@ -139,6 +139,10 @@ bool IsCpuOpenGl(SDL_Renderer* renderer) {
 // $SDL_RENDER_DRIVER decides when it is set.
 RendererPtr MakeRenderer(SDL_Window* window) {
   constexpr Uint32 kTarget = SDL_RENDERER_TARGETTEXTURE;
+  // A driver named in $SDL_RENDER_DRIVER is taken as it is.
+  if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER); asked != nullptr && *asked != '\0') {
+    if (RendererPtr renderer{SDL_CreateRenderer(window, -1, kTarget)}) return renderer;
+  }
   RendererPtr renderer(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | kTarget));
   if (renderer && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr && IsCpuOpenGl(renderer.get())) {
     renderer.reset();
