@@ -48,7 +48,10 @@ void PushKey(Uint32 type, Uint32 windowId, SDL_Keycode key, SDL_Scancode scancod
   SDL_PushEvent(&event);
 }
 
+// range(0) = 1: the device was let go, as after a wait of over a second,
+// and the key's tone opens it again.
 void BM_KeyPressToToneFirstSample(benchmark::State& state) {
+  const bool coldDevice = state.range(0) != 0;
   SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   std::string error;
@@ -78,6 +81,7 @@ void BM_KeyPressToToneFirstSample(benchmark::State& state) {
       state.PauseTiming();
       // Meet the paused device at a random point of its period.
       SDL_Delay(std::uniform_int_distribution<Uint32>(5, 40)(random));
+      if (coldDevice) platform::ReleaseIdleAudio(*platform);
       state.ResumeTiming();
       const auto start = Clock::now();
       PushKey(SDL_KEYDOWN, windowId, SDLK_LEFT, SDL_SCANCODE_LEFT);
@@ -110,6 +114,9 @@ void BM_KeyPressToToneFirstSample(benchmark::State& state) {
 }
 
 BENCHMARK(BM_KeyPressToToneFirstSample)
+    ->ArgName("cold_device")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Iterations(100)
     ->Unit(benchmark::kMillisecond);

@@ -21,4 +21,7 @@ std::vector<Rgb> ReadWindowImage(Platform& platform, const Rect& area);
 // position), empty when no caret is shown.
 Rect ShownCaret(Platform& platform);
 
+// Lets the audio device go as a long wait for a key does.
+void ReleaseIdleAudio(Platform& platform);
+
 }  // namespace pinorama::platform

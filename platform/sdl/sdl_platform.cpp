@@ -560,6 +560,7 @@ class SdlPlatform final : public MessageQueuePlatform {
 
   // ---- Inspection -----------------------------------------------------
   SDL_Window* Window() const { return res_ ? res_->window.get() : nullptr; }
+  void ReleaseIdleAudio() { audio_.ReleaseIdleDevice(); }
 
   std::vector<Rgb> ReadImage(const Rect& area) {
     std::vector<Rgb> out;
@@ -871,6 +872,10 @@ SDL_Window* SdlWindowOf(Platform& platform) {
 std::vector<Rgb> ReadWindowImage(Platform& platform, const Rect& area) {
   auto* sdl = dynamic_cast<SdlPlatform*>(&platform);
   return sdl != nullptr ? sdl->ReadImage(area) : std::vector<Rgb>{};
+}
+
+void ReleaseIdleAudio(Platform& platform) {
+  if (auto* sdl = dynamic_cast<SdlPlatform*>(&platform)) sdl->ReleaseIdleAudio();
 }
 
 Rect ShownCaret(Platform& platform) {
