@@ -33,12 +33,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkfifo "$work/displayfd"
-Xvfb -displayfd 6 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-  6>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 20 number <"$work/displayfd" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$number"
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb "$work" || { echo "Xvfb did not start" >&2; exit 1; }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 

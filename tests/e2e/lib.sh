@@ -27,16 +27,11 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+
 # Starts Xvfb on a free display and exports DISPLAY.
 start_display() {
-  local size=${1:-1280x1024x24}
-  local fifo="$work/displayfd"
-  mkfifo "$fifo"
-  Xvfb -displayfd 6 -screen 0 "$size" -nolisten tcp -noreset 6>"$fifo" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  local number
-  read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
-  export DISPLAY=":$number"
+  start_xvfb "$work" "${1:-1280x1024x24}" || fail "Xvfb did not start"
 }
 
 # Copies the program into the working folder, optionally with the speech file.
