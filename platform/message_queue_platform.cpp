@@ -9,6 +9,7 @@ void MessageQueuePlatform::SetWindowProcedure(WindowProcedure* procedure) {
 }
 
 bool MessageQueuePlatform::PeekMessage(Message& out) {
+  GatherInput();
   if (!queue_.empty()) {
     out = queue_.front().message;
     currentModifiers_ = queue_.front().modifiers;

@@ -34,9 +34,15 @@ class MessageQueuePlatform : public Platform {
   void Post(const Message& message, uint8_t modifiers = 0);
   bool HasQueuedMessage() const { return !queue_.empty(); }
   bool HasInvalidArea() const { return !invalid_.Empty(); }
+  // Whether PeekMessage has something to give: a message, the quit
+  // message or a repaint.
+  bool HasMessageReady() const { return HasQueuedMessage() || quitPosted_ || HasInvalidArea(); }
   WindowProcedure* Procedure() const { return procedure_; }
 
  protected:
+  // Turns whatever input has arrived into posted messages; PeekMessage
+  // calls it first.
+  virtual void GatherInput() {}
   // Sends a message straight to the procedure (SendMessage).
   intptr_t Send(const Message& message) { return DispatchMessage(message); }
   // Client size, for whole-window invalidation.

@@ -83,22 +83,9 @@ void HeadlessPlatform::Record(std::string what) {
 
 // ---- Messages -----------------------------------------------------------
 
-bool HeadlessPlatform::PeekMessage(Message& out) {
-  ReleaseDueMessages();
-  const bool fromQueue = HasQueuedMessage();
-  const bool got = MessageQueuePlatform::PeekMessage(out);
-  if (got && !fromQueue && out.message == WM_QUIT) quitPending_ = false;
-  return got;
-}
-
-void HeadlessPlatform::PostQuitMessage(int exitCode) {
-  MessageQueuePlatform::PostQuitMessage(exitCode);
-  quitPending_ = true;
-}
-
 void HeadlessPlatform::WaitMessage() {
   ReleaseDueMessages();
-  if (HasQueuedMessage() || HasInvalidArea() || quitPending_) return;
+  if (HasMessageReady()) return;
   if (pending_.empty()) throw ScriptExhausted();
   nowMs_ = std::max(nowMs_, pending_.front().atMs);
   ReleaseDueMessages();

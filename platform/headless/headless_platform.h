@@ -114,10 +114,6 @@ class HeadlessPlatform : public MessageQueuePlatform {
   Point ResizeWindow(int width, int height);
 
   // ---- Platform -------------------------------------------------------
-  // Scripted messages whose time has come are queued before the queue is
-  // looked at.
-  bool PeekMessage(Message& out) override;
-  void PostQuitMessage(int exitCode) override;
   // The script is consulted; when nothing is due the clock jumps to the next
   // scripted message.  Throws ScriptExhausted when nothing would ever come.
   void WaitMessage() override;
@@ -159,6 +155,8 @@ class HeadlessPlatform : public MessageQueuePlatform {
 
  protected:
   Rect ClientRect() override;
+  // Scripted messages whose time has come are queued.
+  void GatherInput() override { ReleaseDueMessages(); }
 
  private:
   void Record(std::string what);
@@ -183,7 +181,6 @@ class HeadlessPlatform : public MessageQueuePlatform {
   bool maximized_ = false;
   bool inDraw_ = false;
   bool inPaint_ = false;
-  bool quitPending_ = false;
   bool focused_ = false;
   std::string title_;
   bool caretExists_ = false;

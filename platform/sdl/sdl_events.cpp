@@ -24,22 +24,9 @@ constexpr uint32_t kMkControl = 8;
 
 }  // namespace
 
-bool SdlPlatform::PeekMessage(Message& out) {
-  PumpEvents();
-  const bool fromQueue = HasQueuedMessage();
-  const bool got = MessageQueuePlatform::PeekMessage(out);
-  if (got && !fromQueue && out.message == WM_QUIT) quitPending_ = false;
-  return got;
-}
-
-void SdlPlatform::PostQuitMessage(int exitCode) {
-  MessageQueuePlatform::PostQuitMessage(exitCode);
-  quitPending_ = true;
-}
-
 void SdlPlatform::WaitMessage() {
   PumpEvents();
-  while (!HasQueuedMessage() && !HasInvalidArea() && !quitPending_) {
+  while (!HasMessageReady()) {
     PresentIfNeeded();
     SDL_Event event;
     if (audio_.DeviceOpen()) {

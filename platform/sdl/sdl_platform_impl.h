@@ -29,8 +29,6 @@ class SdlPlatform final : public MessageQueuePlatform {
   ~SdlPlatform() override { DestroyResources(); }
 
   // ---- Messages -------------------------------------------------------
-  bool PeekMessage(Message& out) override;
-  void PostQuitMessage(int exitCode) override;
   void WaitMessage() override;
   void InvalidateRect(const Rect* rect, bool erase) override;
   Rect BeginPaint() override;
@@ -97,6 +95,7 @@ class SdlPlatform final : public MessageQueuePlatform {
   void Present();
   void DrawInvertedCaret(const SDL_Rect& caret, std::vector<uint32_t>& pixels);
   void PumpEvents();
+  void GatherInput() override { PumpEvents(); }
   void PostMessage(const Message& message, uint8_t modifiers);
   void FlushMotion();
   intptr_t PointParam(int x, int y) const;
@@ -120,7 +119,6 @@ class SdlPlatform final : public MessageQueuePlatform {
   std::set<std::string> warnedFaces_;
   std::string lastError_;
   bool focused_ = false;
-  bool quitPending_ = false;
   bool destroying_ = false;
   bool eraseOnPaint_ = false;
   bool needsPresent_ = false;
