@@ -20,20 +20,9 @@ for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
 done
 
-root=$(mktemp -d)
-work=$root/run
-mkdir "$work"
-cp "$program" "$work/pinorama"
-xvfb_pid="" game_pid=""
-cleanup() {
-  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$root"
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/xvfb.sh"
+make_run_folder
+cp "$program" "$work/pinorama"
 start_xvfb "$work" || { echo "Xvfb did not start" >&2; exit 1; }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }

@@ -33,21 +33,10 @@ done
 
 # The game looks for ajj.dat in its working folder, beside itself and in the
 # folder above: a copy of it in a folder of its own sees only what we give.
-root=$(mktemp -d)
-work=$root/run
-mkdir "$work"
+source "$(dirname "$0")/xvfb.sh"
+make_run_folder
 cp "$program" "$work/pinorama"
 [[ -n "$speech" ]] && cp "$speech" "$work/ajj.dat"
-xvfb_pid="" game_pid=""
-cleanup() {
-  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$root"
-}
-trap cleanup EXIT
-
-source "$(dirname "$0")/xvfb.sh"
 start_xvfb "$work" || { echo "Xvfb did not start" >&2; exit 1; }
 
 # An empty settings folder: the defaults, whatever the user has set.

@@ -1,5 +1,24 @@
 # Sourced by the measuring scripts and the end-to-end tests.
-#
+
+# make_run_folder: a working folder for one run of the game, $work, inside an
+# otherwise empty one (the game also looks for its speech file in the folder
+# above its own), removed at exit together with the game ($game_pid) and the
+# display ($xvfb_pid) if they are still running.
+make_run_folder() {
+  run_root=$(mktemp -d)
+  work=$run_root/run
+  mkdir "$work"
+  xvfb_pid=""
+  game_pid=""
+  trap cleanup_run_folder EXIT
+}
+cleanup_run_folder() {
+  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$run_root"
+}
+
 # start_xvfb FOLDER [SIZE]: starts Xvfb in the background on a display no one
 # uses (Xvfb picks it and tells through -displayfd), sets xvfb_pid and
 # exports DISPLAY.  FOLDER keeps the display's fifo and log.  -noreset: the

@@ -10,24 +10,10 @@ for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
 done
 
-# The program also looks for the speech file in its folder's parent, so the
-# working folder sits inside an otherwise empty one.
-work_root=$(mktemp -d)
-work=$work_root/run
-mkdir "$work"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work_root"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+make_run_folder
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
 # Starts Xvfb on a free display and exports DISPLAY.
 start_display() {
