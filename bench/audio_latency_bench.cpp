@@ -1,7 +1,7 @@
 // How long after a play request its first sample is handed to the audio
 // device, on SDL's dummy driver (paced like a real device, no sound card).
 //
-// A tone played without kSndAsync returns from PlaySoundMemory in the very
+// A tone played without kSndAsync returns from PlayWaveImage in the very
 // callback that hands its last sample to the device; a one-sample tone so
 // times its own first sample, and, when it follows a play command, the
 // callback that started the span.
@@ -92,7 +92,7 @@ void BM_ToneFirstSample(benchmark::State& state) {
   Environment environment;
   SdlAudio audio(environment.Wake(), {environment.Dir()});
   const std::vector<uint8_t> wave = OneSampleWave();
-  audio.PlaySoundMemory(wave.data(), kSndMemory);  // opens the device
+  audio.PlayWaveImage(wave.data(), kSndMemory);  // opens the device
   std::mt19937 random(1);
   Latencies latencies;
   for (auto _ : state) {
@@ -100,7 +100,7 @@ void BM_ToneFirstSample(benchmark::State& state) {
     IdleRandomly(random);
     state.ResumeTiming();
     const auto start = Clock::now();
-    if (!audio.PlaySoundMemory(wave.data(), kSndMemory)) state.SkipWithError("no device");
+    if (!audio.PlayWaveImage(wave.data(), kSndMemory)) state.SkipWithError("no device");
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(seconds);
     latencies.Add(seconds);
@@ -112,7 +112,7 @@ void BM_SpeechFirstSample(benchmark::State& state) {
   Environment environment;
   SdlAudio audio(environment.Wake(), {environment.Dir()});
   const std::vector<uint8_t> wave = OneSampleWave();
-  audio.PlaySoundMemory(wave.data(), kSndMemory);  // opens the device
+  audio.PlayWaveImage(wave.data(), kSndMemory);  // opens the device
   std::mt19937 random(2);
   Latencies latencies;
   for (auto _ : state) {
@@ -127,7 +127,7 @@ void BM_SpeechFirstSample(benchmark::State& state) {
       state.SkipWithError("play refused");
     }
     // Returns from the callback that handed out the span's first sample.
-    audio.PlaySoundMemory(wave.data(), kSndMemory);
+    audio.PlayWaveImage(wave.data(), kSndMemory);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(seconds);
     latencies.Add(seconds);

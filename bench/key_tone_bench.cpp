@@ -70,7 +70,7 @@ void BM_KeyPressToToneFirstSample(benchmark::State& state) {
     }
     const Uint32 windowId = SDL_GetWindowID(platform::SdlWindowOf(*platform));
     // Opens the audio device.
-    if (!platform->PlaySoundMemory(OneSampleWave().data(), platform::kSndMemory)) {
+    if (!platform->PlayWaveImage(OneSampleWave().data(), platform::kSndMemory)) {
       state.SkipWithError("no audio device");
       return;
     }
@@ -90,7 +90,7 @@ void BM_KeyPressToToneFirstSample(benchmark::State& state) {
       if (lead != 0 || code != 75) state.SkipWithError("the key was not translated as Left");
       console.StartTone(440);
       const auto toneStarted = Clock::now();
-      platform->PlaySoundMemory(OneSampleWave().data(), platform::kSndMemory);
+      platform->PlayWaveImage(OneSampleWave().data(), platform::kSndMemory);
       const auto heard = Clock::now();
 
       const double seconds = std::chrono::duration<double>(heard - start).count();

@@ -45,13 +45,13 @@ std::unique_ptr<Window> OpenWindow(benchmark::State& state) {
     state.SkipWithError(p.LastError().c_str());
     return nullptr;
   }
-  window->cell = p.GetTextMetrics();
-  if (!p.CreateWindow("bench", kColumns * window->cell.aveCharWidth,
-                      kRows * window->cell.height)) {
+  window->cell = p.CurrentFontMetrics();
+  if (!p.OpenWindow("bench", kColumns * window->cell.aveCharWidth,
+                    kRows * window->cell.height)) {
     state.SkipWithError(p.LastError().c_str());
     return nullptr;
   }
-  p.ShowWindow(false);
+  p.ShowConsoleWindow(false);
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(SDL_GetRenderer(SdlWindowOf(p)), &info) == 0) state.SetLabel(info.name);
   return window;
@@ -83,7 +83,7 @@ void BM_FullRepaint(benchmark::State& state) {
     const Rgb text = (++frame % 2) != 0 ? Rgb{255, 255, 255} : Rgb{255, 255, 0};
     p.BeginDraw();
     for (int r = 0; r < kRows; ++r) {
-      p.DrawText(0, r * window->cell.height, row.data(), kColumns, text, Rgb{0, 0, 255});
+      p.DrawTextRun(0, r * window->cell.height, row.data(), kColumns, text, Rgb{0, 0, 255});
     }
     if (present) {
       p.EndDraw();
@@ -107,7 +107,7 @@ void BM_TextRun128(benchmark::State& state) {
   for (auto _ : state) {
     const Rgb text = (++frame % 2) != 0 ? Rgb{255, 255, 255} : Rgb{255, 255, 0};
     p.BeginDraw();
-    p.DrawText(0, 0, run.data(), static_cast<int>(run.size()), text, Rgb{0, 0, 0});
+    p.DrawTextRun(0, 0, run.data(), static_cast<int>(run.size()), text, Rgb{0, 0, 0});
     if (present) {
       p.EndDraw();
     } else {
@@ -127,7 +127,7 @@ void BM_ScrollByCopy(benchmark::State& state) {
   for (auto _ : state) {
     p.BeginDraw();
     p.CopyPixels(Rect{0, h, w, kRows * h}, 0, 0);
-    p.FillRect(Rect{0, (kRows - 1) * h, w, kRows * h}, Rgb{0, 0, 0});
+    p.FillArea(Rect{0, (kRows - 1) * h, w, kRows * h}, Rgb{0, 0, 0});
     Flush(p);
   }
 }

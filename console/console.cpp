@@ -47,8 +47,8 @@ void Console::ConsoleStart() {
                    platform_.SelectConsoleFont(&*settings.ConsoleFont);
   if (!HasConsoleFont) platform_.SelectConsoleFont(nullptr);
 
-  const platform::FontMetrics tm = platform_.GetTextMetrics();
-  const platform::SystemMetrics sys = platform_.GetSystemMetrics();
+  const platform::FontMetrics tm = platform_.CurrentFontMetrics();
+  const platform::SystemMetrics sys = platform_.DisplayMetrics();
   WindowWidth = 2 * sys.frameX + ScreenBuffer::Columns * tm.maxCharWidth;
   WindowHeight = 2 * sys.frameY + ScreenBuffer::Rows * (tm.height + tm.externalLeading) +
                  sys.caption;
@@ -56,72 +56,72 @@ void Console::ConsoleStart() {
 
   platform_.SetWindowProcedure(this);
   HandedOver = false;
-  if (!platform_.CreateWindow(WindowTitle, WindowWidth, WindowHeight)) {
+  if (!platform_.OpenWindow(WindowTitle, WindowWidth, WindowHeight)) {
     platform_.SetWindowProcedure(nullptr);
     HandedOver = true;
     std::cerr << "pinorama: cannot open the game window: " << platform_.LastError() << '\n';
     throw ProgramExit{kExitNoWindow};
   }
-  platform_.ShowWindow(StartMaximized);
-  platform_.UpdateWindow();
+  platform_.ShowConsoleWindow(StartMaximized);
+  platform_.RepaintNow();
   Braille.SetBrailleMode(Braille.BrailleMode);
 }
 
 void Console::WaitMs(uint16_t milliseconds) {
-  platform_.Sleep(milliseconds);
+  platform_.SleepMs(milliseconds);
   PumpMessages();
 }
 
 intptr_t Console::HandleMessage(const Message& message) {
   const auto vk = static_cast<uint8_t>(message.wParam & 0xFF);
   switch (message.message) {
-    case platform::WM_CREATE:
+    case platform::msg::Create:
       OnCreate();
       return 0;
-    case platform::WM_DESTROY:
+    case platform::msg::Destroy:
       OnDestroy();
       return 0;
-    case platform::WM_SETFOCUS:
+    case platform::msg::SetFocus:
       OnSetFocus();
       return 0;
-    case platform::WM_KILLFOCUS:
+    case platform::msg::KillFocus:
       OnKillFocus();
       return 0;
-    case platform::WM_PAINT:
+    case platform::msg::Paint:
       OnPaint();
       return 0;
-    case platform::WM_CLOSE:
+    case platform::msg::Close:
       ConsoleClose();
-    case platform::WM_GETMINMAXINFO:
+    case platform::msg::GetMinMaxInfo:
       // The platform hands a MinMaxInfo record in lParam, as Windows does.
       OnGetMinMaxInfo(*reinterpret_cast<platform::MinMaxInfo*>(message.lParam));
       return 0;
-    case platform::WM_KEYDOWN:
-      return TranslateKeyDown(vk) ? 0 : platform_.DefaultWindowProc(message);
-    case platform::WM_KEYUP:
-      return TranslateKeyUp(vk) ? 0 : platform_.DefaultWindowProc(message);
-    case platform::WM_CHAR:
+    case platform::msg::KeyDown:
+      return TranslateKeyDown(vk) ? 0 : platform_.DefaultHandling(message);
+    case platform::msg::KeyUp:
+      return TranslateKeyUp(vk) ? 0 : platform_.DefaultHandling(message);
+    case platform::msg::Char:
       QueueTypedChar(vk);
       return 0;
-    case platform::WM_SYSKEYDOWN:
+    case platform::msg::SysKeyDown:
       if (!CtrlBreakEndsProgram || vk == platform::vk::Left || vk == platform::vk::Right) {
-        return TranslateKeyDown(vk) ? 0 : platform_.DefaultWindowProc(message);
+        return TranslateKeyDown(vk) ? 0 : platform_.DefaultHandling(message);
       }
-      return platform_.DefaultWindowProc(message);
-    case platform::WM_TIMER:
+      return platform_.DefaultHandling(message);
+    case platform::msg::Timer:
       TimerFlag = 1;
       return 0;
-    case platform::WM_MOUSEMOVE:
+    case platform::msg::MouseMove:
       MagnifyTrack(message.lParam);
       return 0;
-    case platform::WM_RBUTTONDOWN:
+    case platform::msg::RightButtonDown:
       MagnifyStart(message.lParam);
       return 0;
-    case platform::WM_RBUTTONUP:
+    case platform::msg::RightButtonUp:
       MagnifyStop();
       return 0;
     default:
-      return platform_.DefaultWindowProc(message);
+      return platform_.DefaultHandling(message);
   }
 }
 
@@ -138,13 +138,13 @@ void Console::OnDestroy() {
   Screen.AttrPlane.clear();
   Screen.CursorX = 0;
   Screen.CursorY = 0;
-  platform_.PostQuitMessage(0);
+  platform_.PostQuit(0);
   WindowCreated = false;
 }
 
 void Console::OnPaint() {
   InPaint = true;
-  const platform::Rect area = platform_.BeginPaint();
+  const platform::Rect area = platform_.BeginRepaint();
   if (CellWidth > 0 && CellHeight > 0 && !Screen.CharPlane.empty()) {
     const int firstCol = std::max(0, area.left / CellWidth);
     const int endCol = std::min(ScreenBuffer::Columns, (area.right + CellWidth - 1) / CellWidth);
@@ -155,16 +155,16 @@ void Console::OnPaint() {
       PaintRow(firstCol - w.Left, endCol - w.Left, row - w.Top);
     }
   }
-  platform_.EndPaint();
+  platform_.EndRepaint();
   InPaint = false;
 }
 
 void Console::OnGetMinMaxInfo(platform::MinMaxInfo& info) {
-  const platform::FontMetrics tm = platform_.GetTextMetrics();
+  const platform::FontMetrics tm = platform_.CurrentFontMetrics();
   CellWidth = tm.aveCharWidth;
   CellHeight = tm.height + tm.externalLeading;
   CellAscent = tm.ascent;
-  const platform::SystemMetrics sys = platform_.GetSystemMetrics();
+  const platform::SystemMetrics sys = platform_.DisplayMetrics();
   const int maxWidth =
       std::min(ScreenBuffer::Columns * CellWidth, sys.screenWidth) + 2 * sys.frameX;
   const int maxHeight =
@@ -189,12 +189,12 @@ void Console::OnKillFocus() {
 
 void Console::ShowCursorCaret() {
   const TextRect& w = Screen.TextWindow;
-  platform_.CreateCaret(CellWidth, 2);
-  platform_.SetCaretPos((w.Left + Screen.CursorX) * CellWidth,
-                        (w.Top + Screen.CursorY) * CellHeight + CellAscent);
-  platform_.ShowCaret();
+  platform_.CreateCaretBar(CellWidth, 2);
+  platform_.MoveCaret((w.Left + Screen.CursorX) * CellWidth,
+                      (w.Top + Screen.CursorY) * CellHeight + CellAscent);
+  platform_.ShowCaretBar();
 }
 
-void Console::HideCursorCaret() { platform_.DestroyCaret(); }
+void Console::HideCursorCaret() { platform_.DestroyCaretBar(); }
 
 }  // namespace pinorama::console

@@ -50,9 +50,9 @@ bool Console::CtrlHeld() { return platform_.IsKeyHeld(platform::vk::Control); }
 
 void Console::PumpMessages() {
   platform::Message message;
-  while (platform_.PeekMessage(message)) {
-    if (message.message == platform::WM_QUIT) AbortProgram();
-    platform_.DispatchMessage(message);
+  while (platform_.TakeMessage(message)) {
+    if (message.message == platform::msg::Quit) AbortProgram();
+    platform_.Deliver(message);
   }
 }
 
@@ -67,7 +67,7 @@ uint8_t Console::WaitKey() {
     WaitingForKey = true;
     if (HasFocus) ShowCursorCaret();
     do {
-      platform_.WaitMessage();
+      platform_.WaitForMessage();
     } while (!KeyWaiting());
     if (HasFocus) HideCursorCaret();
     WaitingForKey = false;

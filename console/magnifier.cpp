@@ -33,7 +33,7 @@ void Console::MagnifyTrack(intptr_t lParam) {
 void Console::MagnifyStop() {
   Magnifying = false;
   ReleaseMagnifierImage();
-  platform_.InvalidateRect(nullptr, true);
+  platform_.Invalidate(nullptr, true);
 }
 
 void Console::ReleaseMagnifierImage() {

@@ -46,8 +46,8 @@ std::string IoErrorBoxText(const std::string& modulePath, int errnoValue, unsign
 }
 
 void Console::FailIo(int errnoValue, unsigned line) {
-  platform_.ErrorBox("Application Error",
-                     IoErrorBoxText(platform_.ModulePath(), errnoValue, line));
+  platform_.ShowErrorBox("Application Error",
+                         IoErrorBoxText(platform_.ModulePath(), errnoValue, line));
   throw ProgramExit{kExitIoError};
 }
 
@@ -69,7 +69,7 @@ void Console::ConsoleClose() {
     HasConsoleFont = false;
     platform_.SetWindowProcedure(nullptr);
     HandedOver = true;
-    platform_.DestroyWindow();
+    platform_.CloseConsoleWindow();
     WindowCreated = false;
   }
   throw ProgramExit{kExitNormal};

@@ -39,8 +39,8 @@ void Console::ClearScreen() {
   }
   Screen.CursorX = 0;
   Screen.CursorY = 0;
-  platform_.InvalidateRect(nullptr, false);
-  platform_.UpdateWindow();
+  platform_.Invalidate(nullptr, false);
+  platform_.RepaintNow();
 }
 
 void Console::PutChar(uint8_t byte) { PutChars(&byte, 1); }
@@ -55,7 +55,7 @@ void Console::PutChars(const uint8_t* bytes, uint16_t count) {
     const uint8_t b = bytes[i];
     switch (b) {
       case 7:
-        platform_.MessageBeep(0);
+        platform_.Beep(0);
         break;
       case 8:
         if (Screen.CursorX > 0) {
@@ -116,9 +116,9 @@ void Console::NextLine(int& spanStart, int& spanEnd) {
   std::fill_n(Screen.CharPlane.begin() + last, width, uint8_t{' '});
   std::fill_n(Screen.AttrPlane.begin() + last, width, TextAttribute);
 
-  const bool blit = ScrollByBlit && platform_.IsActiveWindow() &&
-                    platform_.GetWindowRect().bottom <
-                        platform_.GetSystemMetrics().screenHeight - 32;
+  const bool blit = ScrollByBlit && platform_.WindowHasFocus() &&
+                    platform_.WindowFrame().bottom <
+                        platform_.DisplayMetrics().screenHeight - 32;
   if (blit) {
     if (!InPaint) platform_.BeginDraw();
     const Rect source{w.Left * CellWidth, (w.Top + 1) * CellHeight,
@@ -127,12 +127,12 @@ void Console::NextLine(int& spanStart, int& spanEnd) {
     platform_.CopyPixels(source, w.Left * CellWidth, w.Top * CellHeight);
     const Rect lastRow{w.Left * CellWidth, w.Bottom * CellHeight,
                        w.Left * CellWidth + width * CellWidth, (w.Bottom + 1) * CellHeight};
-    platform_.FillRect(lastRow, ColourRgb(TextAttribute >> 4));
+    platform_.FillArea(lastRow, ColourRgb(TextAttribute >> 4));
     if (!InPaint) platform_.EndDraw();
   } else {
-    platform_.InvalidateRect(nullptr, false);
+    platform_.Invalidate(nullptr, false);
   }
-  platform_.UpdateWindow();
+  platform_.RepaintNow();
 }
 
 void Console::PaintRow(int startCol, int endCol, int row) {
@@ -149,9 +149,9 @@ void Console::PaintRow(int startCol, int endCol, int row) {
     const uint8_t attr = Screen.AttrAt(col, y);
     int runEnd = col + 1;
     while (runEnd < end && Screen.AttrAt(runEnd, y) == attr) ++runEnd;
-    platform_.DrawText(col * CellWidth + CellOffsetX, y * CellHeight,
-                       &Screen.CharPlane[static_cast<size_t>(y * ScreenBuffer::Columns + col)],
-                       runEnd - col, ColourRgb(attr & 15), ColourRgb(attr >> 4));
+    platform_.DrawTextRun(col * CellWidth + CellOffsetX, y * CellHeight,
+                          &Screen.CharPlane[static_cast<size_t>(y * ScreenBuffer::Columns + col)],
+                          runEnd - col, ColourRgb(attr & 15), ColourRgb(attr >> 4));
     col = runEnd;
   }
   if (!InPaint) platform_.EndDraw();

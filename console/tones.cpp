@@ -8,14 +8,14 @@ void Console::StartTone(uint16_t hz) {
   if (hz == 0) return;
   ToneBufferHeld = std::make_unique<ToneBuffer>();
   FillToneBuffer(*ToneBufferHeld, hz);
-  platform_.PlaySoundMemory(ToneBufferHeld->data(),
-                            platform::kSndAsync | platform::kSndMemory | platform::kSndLoop);
+  platform_.PlayWaveImage(ToneBufferHeld->data(),
+                          platform::kSndAsync | platform::kSndMemory | platform::kSndLoop);
 }
 
 // The sound is stopped before its buffer is freed.
 void Console::StopTone() {
   if (!ToneBufferHeld) return;
-  platform_.PlaySoundMemory(nullptr, platform::kSndAsync);
+  platform_.PlayWaveImage(nullptr, platform::kSndAsync);
   ToneBufferHeld.reset();
 }
 

@@ -8,7 +8,7 @@ void MessageQueuePlatform::SetWindowProcedure(WindowProcedure* procedure) {
   procedure_ = procedure;
 }
 
-bool MessageQueuePlatform::PeekMessage(Message& out) {
+bool MessageQueuePlatform::TakeMessage(Message& out) {
   GatherInput();
   if (!queue_.empty()) {
     out = queue_.front().message;
@@ -18,41 +18,41 @@ bool MessageQueuePlatform::PeekMessage(Message& out) {
   }
   if (quitPosted_) {
     quitPosted_ = false;
-    out = Message{WM_QUIT, static_cast<uint32_t>(quitCode_), 0};
+    out = Message{msg::Quit, static_cast<uint32_t>(quitCode_), 0};
     return true;
   }
   if (!invalid_.Empty()) {
-    out = Message{WM_PAINT, 0, 0};
+    out = Message{msg::Paint, 0, 0};
     return true;
   }
   return false;
 }
 
-intptr_t MessageQueuePlatform::DispatchMessage(const Message& message) {
+intptr_t MessageQueuePlatform::Deliver(const Message& message) {
   if (procedure_ != nullptr) return procedure_->HandleMessage(message);
-  return DefaultWindowProc(message);
+  return DefaultHandling(message);
 }
 
-intptr_t MessageQueuePlatform::DefaultWindowProc(const Message& message) {
+intptr_t MessageQueuePlatform::DefaultHandling(const Message& message) {
   switch (message.message) {
-    case WM_SYSKEYDOWN:
+    case msg::SysKeyDown:
       if (message.wParam == vk::F4 && (currentModifiers_ & kModAlt) != 0) {
-        queue_.push_front(Queued{Message{WM_CLOSE, 0, 0}, currentModifiers_});
+        queue_.push_front(Queued{Message{msg::Close, 0, 0}, currentModifiers_});
       }
       return 0;
-    case WM_CLOSE:
-      DestroyWindow();
+    case msg::Close:
+      CloseConsoleWindow();
       return 0;
-    case WM_PAINT:
-      BeginPaint();
-      EndPaint();
+    case msg::Paint:
+      BeginRepaint();
+      EndRepaint();
       return 0;
     default:
       return 0;
   }
 }
 
-void MessageQueuePlatform::PostQuitMessage(int exitCode) {
+void MessageQueuePlatform::PostQuit(int exitCode) {
   quitPosted_ = true;
   quitCode_ = exitCode;
 }
@@ -66,7 +66,7 @@ bool MessageQueuePlatform::IsKeyHeld(uint8_t virtualKey) {
   }
 }
 
-void MessageQueuePlatform::InvalidateRect(const Rect* rect, bool /*erase*/) {
+void MessageQueuePlatform::Invalidate(const Rect* rect, bool /*erase*/) {
   Rect area = rect != nullptr ? *rect : ClientRect();
   if (area.Empty()) return;
   if (invalid_.Empty()) {
@@ -79,17 +79,17 @@ void MessageQueuePlatform::InvalidateRect(const Rect* rect, bool /*erase*/) {
   }
 }
 
-void MessageQueuePlatform::UpdateWindow() {
-  if (!invalid_.Empty()) Send(Message{WM_PAINT, 0, 0});
+void MessageQueuePlatform::RepaintNow() {
+  if (!invalid_.Empty()) Send(Message{msg::Paint, 0, 0});
 }
 
-Rect MessageQueuePlatform::BeginPaint() {
+Rect MessageQueuePlatform::BeginRepaint() {
   painting_ = invalid_;
   invalid_ = Rect{};
   return painting_;
 }
 
-void MessageQueuePlatform::EndPaint() {
+void MessageQueuePlatform::EndRepaint() {
   PresentPaint();
   painting_ = Rect{};
 }
@@ -99,7 +99,7 @@ void MessageQueuePlatform::Post(const Message& message, uint8_t modifiers) {
 }
 
 void MessageQueuePlatform::SendDestroy() {
-  Send(Message{WM_DESTROY, 0, 0});
+  Send(Message{msg::Destroy, 0, 0});
   invalid_ = Rect{};
 }
 

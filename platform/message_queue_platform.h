@@ -1,6 +1,6 @@
 // The message handling shared by every backend: a queue of posted messages
 // with the modifier state at the time each was produced, the invalid region
-// that turns into WM_PAINT, dispatch to the window procedure and the default
+// that turns into msg::Paint, dispatch to the window procedure and the default
 // window procedure.  A backend derives from it and posts what its native
 // events mean.
 #pragma once
@@ -19,37 +19,37 @@ inline constexpr uint8_t kModAlt = 4;
 class MessageQueuePlatform : public Platform {
  public:
   void SetWindowProcedure(WindowProcedure* procedure) override;
-  bool PeekMessage(Message& out) override;
-  intptr_t DispatchMessage(const Message& message) override;
-  intptr_t DefaultWindowProc(const Message& message) override;
-  void PostQuitMessage(int exitCode) override;
+  bool TakeMessage(Message& out) override;
+  intptr_t Deliver(const Message& message) override;
+  intptr_t DefaultHandling(const Message& message) override;
+  void PostQuit(int exitCode) override;
   bool IsKeyHeld(uint8_t virtualKey) override;
-  void InvalidateRect(const Rect* rect, bool erase) override;
-  void UpdateWindow() override;
-  Rect BeginPaint() override;
-  void EndPaint() override;
+  void Invalidate(const Rect* rect, bool erase) override;
+  void RepaintNow() override;
+  Rect BeginRepaint() override;
+  void EndRepaint() override;
 
   // Queues a message as the platform's input would; modifiers are the
   // kMod* bits held when it was produced.
   void Post(const Message& message, uint8_t modifiers = 0);
   bool HasQueuedMessage() const { return !queue_.empty(); }
   bool HasInvalidArea() const { return !invalid_.Empty(); }
-  // Whether PeekMessage has something to give: a message, the quit
+  // Whether TakeMessage has something to give: a message, the quit
   // message or a repaint.
   bool HasMessageReady() const { return HasQueuedMessage() || quitPosted_ || HasInvalidArea(); }
   WindowProcedure* Procedure() const { return procedure_; }
 
  protected:
-  // Turns whatever input has arrived into posted messages; PeekMessage
+  // Turns whatever input has arrived into posted messages; TakeMessage
   // calls it first.
   virtual void GatherInput() {}
   // Sends a message straight to the procedure (SendMessage).
-  intptr_t Send(const Message& message) { return DispatchMessage(message); }
+  intptr_t Send(const Message& message) { return Deliver(message); }
   // Client size, for whole-window invalidation.
   virtual Rect ClientRect() = 0;
-  // Called by EndPaint after the paint request's drawing.
+  // Called by EndRepaint after the paint request's drawing.
   virtual void PresentPaint() {}
-  // What DestroyWindow does beyond sending WM_DESTROY.
+  // What CloseConsoleWindow does beyond sending msg::Destroy.
   void SendDestroy();
 
  private:

@@ -13,27 +13,31 @@ struct Message {
   friend bool operator==(const Message&, const Message&) = default;
 };
 
-inline constexpr uint32_t WM_CREATE = 1;
-inline constexpr uint32_t WM_DESTROY = 2;
-inline constexpr uint32_t WM_SETFOCUS = 7;
-inline constexpr uint32_t WM_KILLFOCUS = 8;
-inline constexpr uint32_t WM_PAINT = 15;
-inline constexpr uint32_t WM_CLOSE = 16;
-inline constexpr uint32_t WM_QUIT = 18;
-inline constexpr uint32_t WM_GETMINMAXINFO = 36;
-inline constexpr uint32_t WM_COPYDATA = 74;
-inline constexpr uint32_t WM_KEYDOWN = 256;
-inline constexpr uint32_t WM_KEYUP = 257;
-inline constexpr uint32_t WM_CHAR = 258;
-inline constexpr uint32_t WM_SYSKEYDOWN = 260;
-inline constexpr uint32_t WM_SYSKEYUP = 261;
-inline constexpr uint32_t WM_SYSCHAR = 262;
-inline constexpr uint32_t WM_TIMER = 275;
-inline constexpr uint32_t WM_MOUSEMOVE = 512;
-inline constexpr uint32_t WM_RBUTTONDOWN = 516;
-inline constexpr uint32_t WM_RBUTTONUP = 517;
-inline constexpr uint32_t WM_PRIVATE_953 = 953;
-inline constexpr uint32_t WM_PRIVATE_957 = 957;
+// Message numbers, as Windows numbers its window messages (a backend on
+// Windows passes its own through unchanged).
+namespace msg {
+inline constexpr uint32_t Create = 1;
+inline constexpr uint32_t Destroy = 2;
+inline constexpr uint32_t SetFocus = 7;
+inline constexpr uint32_t KillFocus = 8;
+inline constexpr uint32_t Paint = 15;
+inline constexpr uint32_t Close = 16;
+inline constexpr uint32_t Quit = 18;
+inline constexpr uint32_t GetMinMaxInfo = 36;
+inline constexpr uint32_t CopyData = 74;
+inline constexpr uint32_t KeyDown = 256;
+inline constexpr uint32_t KeyUp = 257;
+inline constexpr uint32_t Char = 258;
+inline constexpr uint32_t SysKeyDown = 260;
+inline constexpr uint32_t SysKeyUp = 261;
+inline constexpr uint32_t SysChar = 262;
+inline constexpr uint32_t Timer = 275;
+inline constexpr uint32_t MouseMove = 512;
+inline constexpr uint32_t RightButtonDown = 516;
+inline constexpr uint32_t RightButtonUp = 517;
+inline constexpr uint32_t Private953 = 953;
+inline constexpr uint32_t Private957 = 957;
+}  // namespace msg
 
 // Mouse positions travel in lParam: x in the low 16 bits, y in the high 16.
 constexpr intptr_t MakePointParam(int x, int y) {

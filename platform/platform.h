@@ -35,7 +35,7 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
-// What WM_GETMINMAXINFO's lParam points to.
+// What msg::GetMinMaxInfo's lParam points to.
 struct MinMaxInfo {
   Point maxSize;
   Point maxPosition;
@@ -43,7 +43,8 @@ struct MinMaxInfo {
   Point maxTrackSize;
 };
 
-// Outer frame sizes and the display size, as GetSystemMetrics reports them.
+// Outer frame sizes and the display size, as DisplayMetrics reports them
+// (GetSystemMetrics on Windows).
 // A backend whose windows are sized by their client area reports 0 frames.
 struct SystemMetrics {
   int frameX = 0;    // SM_CXFRAME
@@ -74,7 +75,7 @@ struct LocalDateTime {
   int hour = 0, minute = 0, second = 0, millisecond = 0;
 };
 
-// sndPlaySound flags.
+// PlayWaveImage's flags (sndPlaySound's on Windows).
 inline constexpr unsigned kSndAsync = 1;
 inline constexpr unsigned kSndMemory = 4;
 inline constexpr unsigned kSndLoop = 8;
@@ -93,92 +94,106 @@ class Platform {
   virtual ~Platform() = default;
 
   // ---- Messages -------------------------------------------------------
-  // The procedure that DispatchMessage and the synchronous sends (creation,
-  // painting) call.  nullptr hands the window to the default procedure.
+  // The procedure that Deliver and the synchronous sends (creation,
+  // painting) call.  nullptr hands the window to DefaultHandling.
   virtual void SetWindowProcedure(WindowProcedure* procedure) = 0;
-  // Takes the next message, if any (PeekMessage with PM_REMOVE).  A pending
-  // repaint is reported as WM_PAINT once nothing else is queued.
-  virtual bool PeekMessage(Message& out) = 0;
+  // Removes the next message from the queue, if any (PeekMessage with
+  // PM_REMOVE on Windows).  A pending repaint is reported as msg::Paint once
+  // nothing else is queued.
+  virtual bool TakeMessage(Message& out) = 0;
   // Sleeps until a message is available; takes nothing.
-  virtual void WaitMessage() = 0;
-  // Calls the window procedure (or the default one) and returns its result.
-  virtual intptr_t DispatchMessage(const Message& message) = 0;
-  // DefWindowProc: Alt+F4 (a system key-down of VK_F4) closes the window by
-  // queueing WM_CLOSE; everything else is ignored.
-  virtual intptr_t DefaultWindowProc(const Message& message) = 0;
-  virtual void PostQuitMessage(int exitCode) = 0;
-  // GetKeyState's high bit for VK_SHIFT, VK_CONTROL, VK_MENU as of the
-  // message last taken by PeekMessage.
+  virtual void WaitForMessage() = 0;
+  // Calls the window procedure (or DefaultHandling) and returns its result.
+  virtual intptr_t Deliver(const Message& message) = 0;
+  // What a message the procedure leaves alone does (DefWindowProc on
+  // Windows): Alt+F4 (a system key-down of vk::F4) closes the window by
+  // queueing msg::Close; everything else is ignored.
+  virtual intptr_t DefaultHandling(const Message& message) = 0;
+  // Ends the message loop: once no other message is queued, TakeMessage
+  // gives msg::Quit with this exit code in wParam (PostQuitMessage on Windows).
+  virtual void PostQuit(int exitCode) = 0;
+  // Whether vk::Shift, vk::Control or vk::Menu was held as of the message
+  // last taken by TakeMessage (GetKeyState's high bit on Windows).
   virtual bool IsKeyHeld(uint8_t virtualKey) = 0;
 
   // ---- Window ---------------------------------------------------------
-  virtual SystemMetrics GetSystemMetrics() = 0;
+  virtual SystemMetrics DisplayMetrics() = 0;
   // Makes the console font current: the requested face, or the stock fixed
   // font for nullptr.  Returns false when no such font can be had (the stock
   // font is then current).
   virtual bool SelectConsoleFont(const FontRequest* request) = 0;
-  virtual FontMetrics GetTextMetrics() = 0;
+  // The measures of the current console font (GetTextMetrics on Windows).
+  virtual FontMetrics CurrentFontMetrics() = 0;
   // Creates the (hidden) window with this title and outer size.  Sends
-  // WM_GETMINMAXINFO and then WM_CREATE to the procedure before returning.
+  // msg::GetMinMaxInfo and then msg::Create to the procedure before returning.
   // False when no window can be made; LastError() then says why.
-  virtual bool CreateWindow(const std::string& title, int width, int height) = 0;
-  virtual void ShowWindow(bool maximized) = 0;
+  virtual bool OpenWindow(const std::string& title, int width, int height) = 0;
+  virtual void ShowConsoleWindow(bool maximized) = 0;
   virtual void SetWindowTitle(const std::string& title) = 0;
-  virtual void DestroyWindow() = 0;
-  virtual bool IsActiveWindow() = 0;
+  // Sends msg::Destroy to the procedure and closes the window.
+  virtual void CloseConsoleWindow() = 0;
+  // Whether the window has the keyboard focus.
+  virtual bool WindowHasFocus() = 0;
   // Outer rectangle in screen pixels.
-  virtual Rect GetWindowRect() = 0;
+  virtual Rect WindowFrame() = 0;
   virtual std::string LastError() = 0;
 
   // ---- Drawing --------------------------------------------------------
-  // nullptr invalidates the whole client area.
-  virtual void InvalidateRect(const Rect* rect, bool erase) = 0;
-  // Sends WM_PAINT to the procedure at once if anything is invalid.
-  virtual void UpdateWindow() = 0;
-  // Inside WM_PAINT: the area to draw (client pixels); validates it.
-  virtual Rect BeginPaint() = 0;
-  virtual void EndPaint() = 0;
-  // GetDC / ReleaseDC around drawing outside a paint request.  Drawing is
-  // shown on the screen by EndDraw or EndPaint at the latest.
+  // Marks an area (client pixels) for repainting; nullptr marks the whole
+  // client area.
+  virtual void Invalidate(const Rect* rect, bool erase) = 0;
+  // Sends msg::Paint to the procedure at once if anything is invalid.
+  virtual void RepaintNow() = 0;
+  // Inside msg::Paint: the area to draw (client pixels); it is no longer
+  // marked for repainting.  EndRepaint shows what was drawn.
+  virtual Rect BeginRepaint() = 0;
+  virtual void EndRepaint() = 0;
+  // Around drawing outside a paint request (GetDC / ReleaseDC on Windows).
+  // Drawing is shown on the screen by EndDraw or EndRepaint at the latest.
   virtual void BeginDraw() = 0;
   virtual void EndDraw() = 0;
   // One run of single-byte (Windows-1252) characters with opaque background.
-  virtual void DrawText(int x, int y, const uint8_t* bytes, int count, Rgb text,
-                        Rgb background) = 0;
-  virtual void FillRect(const Rect& rect, Rgb colour) = 0;
-  // BitBlt of the window onto itself.
+  virtual void DrawTextRun(int x, int y, const uint8_t* bytes, int count, Rgb text,
+                           Rgb background) = 0;
+  virtual void FillArea(const Rect& rect, Rgb colour) = 0;
+  // Copies part of the window onto itself (BitBlt on Windows).
   virtual void CopyPixels(const Rect& source, int destX, int destY) = 0;
   // The magnifier's snapshot of the window image (width x height pixels
   // from the client origin), its stretched draw, and its release.
   virtual void CaptureWindowImage(int width, int height) = 0;
   virtual void DrawStretchedImage(const Rect& source, const Rect& dest) = 0;
   virtual void ReleaseWindowImage() = 0;
-  virtual void CreateCaret(int width, int height) = 0;
-  virtual void SetCaretPos(int x, int y) = 0;
-  virtual void ShowCaret() = 0;
-  virtual void DestroyCaret() = 0;
-  virtual void MessageBeep(unsigned type) = 0;
+  // The text cursor: a blinking bar of this size, its position in client
+  // pixels, showing it, and removing it.
+  virtual void CreateCaretBar(int width, int height) = 0;
+  virtual void MoveCaret(int x, int y) = 0;
+  virtual void ShowCaretBar() = 0;
+  virtual void DestroyCaretBar() = 0;
+  // The system's alert sound (MessageBeep on Windows).
+  virtual void Beep(unsigned type) = 0;
 
   // ---- Sound ----------------------------------------------------------
-  // The multimedia command language of the segment player.  The reply is
+  // The speech segment player's command language (the MCI command strings
+  // of Windows).  The reply is
   // written into reply (at most replyCapacity bytes, terminated); the result
   // is 0 for success and an error number otherwise.  "play ... wait" returns
   // once the span has been heard; no message is dispatched meanwhile.
-  virtual unsigned SendMciString(const char* command, char* reply,
-                                 unsigned replyCapacity) = 0;
-  // sndPlaySound: wave is a whole RIFF/WAVE image in memory (kSndMemory),
-  // or nullptr to stop what is playing.  The buffer stays the caller's and
+  virtual unsigned SendSpeechCommand(const char* command, char* reply,
+                                     unsigned replyCapacity) = 0;
+  // Plays a whole RIFF/WAVE image in memory (kSndMemory), or stops what is
+  // playing for nullptr (sndPlaySound on Windows).  The buffer stays the caller's and
   // must outlive the sound.
-  virtual bool PlaySoundMemory(const uint8_t* wave, unsigned flags) = 0;
+  virtual bool PlayWaveImage(const uint8_t* wave, unsigned flags) = 0;
 
   // ---- System ---------------------------------------------------------
-  virtual void Sleep(unsigned milliseconds) = 0;
+  // Sleeps this long; input arriving meanwhile stays queued (Sleep on Windows).
+  virtual void SleepMs(unsigned milliseconds) = 0;
   virtual uint64_t MonotonicMs() = 0;
   virtual LocalDateTime LocalNow() = 0;
   // The program's own path (as the title shows it).
   virtual std::string ModulePath() = 0;
   // Task-modal error box with the stop icon; also written to stderr.
-  virtual void ErrorBox(const std::string& caption, const std::string& text) = 0;
+  virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
   // The text of "QUORVA.INI" wherever this platform keeps it; nullopt when
   // there is none.
   virtual std::optional<std::string> ReadSettingsFile() = 0;

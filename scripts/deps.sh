@@ -12,6 +12,7 @@ test_packages=(
   "${play_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  g++-mingw-w64-x86-64-posix
   xvfb xdotool x11-utils imagemagick sox
   dpkg-dev desktop-file-utils man-db
 )

@@ -16,7 +16,7 @@ void SegmentPlayer::Send() {
   std::copy_n(MciCommand.begin(), length, MciCommandBuffer.begin());
   MciCommandBuffer[length] = '\0';
   static_cast<void>(
-      platform_.SendMciString(MciCommandBuffer.data(), MciReplyBuffer.data(), kReplyCapacity));
+      platform_.SendSpeechCommand(MciCommandBuffer.data(), MciReplyBuffer.data(), kReplyCapacity));
 }
 
 void SegmentPlayer::PlaySegment() {

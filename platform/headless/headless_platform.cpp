@@ -83,7 +83,7 @@ void HeadlessPlatform::Record(std::string what) {
 
 // ---- Messages -----------------------------------------------------------
 
-void HeadlessPlatform::WaitMessage() {
+void HeadlessPlatform::WaitForMessage() {
   ReleaseDueMessages();
   if (HasMessageReady()) return;
   if (pending_.empty()) throw ScriptExhausted();
@@ -104,7 +104,7 @@ bool HeadlessPlatform::SelectConsoleFont(const FontRequest* request) {
   return true;
 }
 
-FontMetrics HeadlessPlatform::GetTextMetrics() {
+FontMetrics HeadlessPlatform::CurrentFontMetrics() {
   return fontIsConsoleFont_ ? options_.font : options_.stockFont;
 }
 
@@ -115,7 +115,7 @@ MinMaxInfo HeadlessPlatform::QueryMinMaxInfo() {
   info.maxPosition = Point{-m.frameX, -m.frameY};
   info.minTrackSize = Point{112 + 2 * m.frameX, m.caption + 2 * m.frameY};
   info.maxTrackSize = Point{m.screenWidth + 2 * m.frameX + 12, m.screenHeight + 2 * m.frameY + 12};
-  Send(Message{WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&info)});
+  Send(Message{msg::GetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info)});
   lastMinMax_ = info;
   return info;
 }
@@ -124,7 +124,7 @@ Point HeadlessPlatform::CurrentWindowSize() const {
   return maximized_ ? maximizedSize_ : windowSize_;
 }
 
-bool HeadlessPlatform::CreateWindow(const std::string& title, int width, int height) {
+bool HeadlessPlatform::OpenWindow(const std::string& title, int width, int height) {
   if (!options_.canCreateWindow) return false;
   Record("create " + std::to_string(width) + "x" + std::to_string(height));
   title_ = title;
@@ -136,14 +136,14 @@ bool HeadlessPlatform::CreateWindow(const std::string& title, int width, int hei
   const MinMaxInfo info = QueryMinMaxInfo();
   windowSize_ = Point{ClampSize(width, info.minTrackSize.x, info.maxTrackSize.x),
                       ClampSize(height, info.minTrackSize.y, info.maxTrackSize.y)};
-  if (Send(Message{WM_CREATE, 0, 0}) == -1) {
+  if (Send(Message{msg::Create, 0, 0}) == -1) {
     windowExists_ = false;
     return false;
   }
   return true;
 }
 
-void HeadlessPlatform::ShowWindow(bool maximized) {
+void HeadlessPlatform::ShowConsoleWindow(bool maximized) {
   Record(maximized ? "show max" : "show normal");
   if (maximized) {
     const MinMaxInfo info = QueryMinMaxInfo();
@@ -151,11 +151,11 @@ void HeadlessPlatform::ShowWindow(bool maximized) {
     maximizedPosition_ = info.maxPosition;
   }
   maximized_ = maximized;
-  InvalidateRect(nullptr, true);
+  Invalidate(nullptr, true);
   // Showing activates the window, which then gets the keyboard focus.
   if (windowExists_ && options_.activeWindow && !focused_) {
     focused_ = true;
-    Send(Message{WM_SETFOCUS, 0, 0});
+    Send(Message{msg::SetFocus, 0, 0});
   }
 }
 
@@ -165,7 +165,7 @@ Point HeadlessPlatform::ResizeWindow(int width, int height) {
   windowSize_ = Point{ClampSize(width, info.minTrackSize.x, info.maxTrackSize.x),
                       ClampSize(height, info.minTrackSize.y, info.maxTrackSize.y)};
   maximized_ = false;
-  InvalidateRect(nullptr, true);
+  Invalidate(nullptr, true);
   return windowSize_;
 }
 
@@ -174,10 +174,10 @@ void HeadlessPlatform::SetWindowTitle(const std::string& title) {
   title_ = title;
 }
 
-void HeadlessPlatform::DestroyWindow() {
+void HeadlessPlatform::CloseConsoleWindow() {
   Record("destroy");
   if (!windowExists_) return;
-  // Marked gone first so that a procedure destroying again from WM_DESTROY
+  // Marked gone first so that a procedure destroying again from msg::Destroy
   // does not recurse.
   windowExists_ = false;
   focused_ = false;
@@ -186,7 +186,7 @@ void HeadlessPlatform::DestroyWindow() {
   SendDestroy();
 }
 
-Rect HeadlessPlatform::GetWindowRect() {
+Rect HeadlessPlatform::WindowFrame() {
   const Point origin = maximized_ ? maximizedPosition_ : options_.windowPosition;
   const Point size = CurrentWindowSize();
   return Rect{origin.x, origin.y, origin.x + size.x, origin.y + size.y};
@@ -201,18 +201,18 @@ Rect HeadlessPlatform::ClientRect() {
 
 // ---- Drawing ------------------------------------------------------------
 
-Rect HeadlessPlatform::BeginPaint() {
+Rect HeadlessPlatform::BeginRepaint() {
   inPaint_ = true;
-  return MessageQueuePlatform::BeginPaint();
+  return MessageQueuePlatform::BeginRepaint();
 }
 
-void HeadlessPlatform::EndPaint() {
-  MessageQueuePlatform::EndPaint();
+void HeadlessPlatform::EndRepaint() {
+  MessageQueuePlatform::EndRepaint();
   inPaint_ = false;
 }
 
-void HeadlessPlatform::DrawText(int x, int y, const uint8_t* bytes, int count, Rgb text,
-                                Rgb background) {
+void HeadlessPlatform::DrawTextRun(int x, int y, const uint8_t* bytes, int count, Rgb text,
+                                   Rgb background) {
   DrawCall call{};
   call.kind = DrawCall::Kind::Text;
   call.x = x;
@@ -226,7 +226,7 @@ void HeadlessPlatform::DrawText(int x, int y, const uint8_t* bytes, int count, R
   draws_.push_back(std::move(call));
 }
 
-void HeadlessPlatform::FillRect(const Rect& rect, Rgb colour) {
+void HeadlessPlatform::FillArea(const Rect& rect, Rgb colour) {
   DrawCall call{};
   call.kind = DrawCall::Kind::Fill;
   call.rect = rect;
@@ -269,35 +269,35 @@ void HeadlessPlatform::ReleaseWindowImage() {
   draws_.push_back(std::move(call));
 }
 
-void HeadlessPlatform::CreateCaret(int width, int height) {
+void HeadlessPlatform::CreateCaretBar(int width, int height) {
   Record("caret create " + std::to_string(width) + " " + std::to_string(height));
   caretExists_ = true;
   caretVisible_ = false;
   caretSize_ = Point{width, height};
 }
 
-void HeadlessPlatform::SetCaretPos(int x, int y) {
+void HeadlessPlatform::MoveCaret(int x, int y) {
   Record("caret pos " + std::to_string(x) + " " + std::to_string(y));
   caretPos_ = Point{x, y};
 }
 
-void HeadlessPlatform::ShowCaret() {
+void HeadlessPlatform::ShowCaretBar() {
   Record("caret show");
   caretVisible_ = caretExists_;
 }
 
-void HeadlessPlatform::DestroyCaret() {
+void HeadlessPlatform::DestroyCaretBar() {
   Record("caret destroy");
   caretExists_ = false;
   caretVisible_ = false;
 }
 
-void HeadlessPlatform::MessageBeep(unsigned type) { Record("beep " + std::to_string(type)); }
+void HeadlessPlatform::Beep(unsigned type) { Record("beep " + std::to_string(type)); }
 
 // ---- Sound --------------------------------------------------------------
 
-unsigned HeadlessPlatform::SendMciString(const char* command, char* reply,
-                                         unsigned replyCapacity) {
+unsigned HeadlessPlatform::SendSpeechCommand(const char* command, char* reply,
+                                             unsigned replyCapacity) {
   const std::string text = command != nullptr ? command : "";
   Record("mci " + text);
   if (reply != nullptr && replyCapacity > 0) reply[0] = '\0';
@@ -339,7 +339,7 @@ unsigned HeadlessPlatform::SendMciString(const char* command, char* reply,
   return kMciErrorUnrecognizedCommand;
 }
 
-bool HeadlessPlatform::PlaySoundMemory(const uint8_t* wave, unsigned flags) {
+bool HeadlessPlatform::PlayWaveImage(const uint8_t* wave, unsigned flags) {
   if (wave == nullptr) {
     Record("tone stop");
     if (toneSounding_) {
@@ -370,12 +370,12 @@ bool HeadlessPlatform::PlaySoundMemory(const uint8_t* wave, unsigned flags) {
 
 // ---- System -------------------------------------------------------------
 
-void HeadlessPlatform::Sleep(unsigned milliseconds) {
+void HeadlessPlatform::SleepMs(unsigned milliseconds) {
   Record("sleep " + std::to_string(milliseconds));
   nowMs_ += milliseconds;
 }
 
-void HeadlessPlatform::ErrorBox(const std::string& caption, const std::string& text) {
+void HeadlessPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
   Record("errorbox " + caption + "|" + text);
   std::cerr << caption << ": " << text << '\n';
 }

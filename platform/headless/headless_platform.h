@@ -15,7 +15,7 @@
 
 namespace pinorama::platform {
 
-// Thrown by WaitMessage when the script has no more input: the program would
+// Thrown by WaitForMessage when the script has no more input: the program would
 // wait for ever.
 class ScriptExhausted : public std::runtime_error {
  public:
@@ -116,40 +116,40 @@ class HeadlessPlatform : public MessageQueuePlatform {
   // ---- Platform -------------------------------------------------------
   // The script is consulted; when nothing is due the clock jumps to the next
   // scripted message.  Throws ScriptExhausted when nothing would ever come.
-  void WaitMessage() override;
-  Rect BeginPaint() override;
-  void EndPaint() override;
-  SystemMetrics GetSystemMetrics() override { return options_.metrics; }
+  void WaitForMessage() override;
+  Rect BeginRepaint() override;
+  void EndRepaint() override;
+  SystemMetrics DisplayMetrics() override { return options_.metrics; }
   bool SelectConsoleFont(const FontRequest* request) override;
-  FontMetrics GetTextMetrics() override;
-  bool CreateWindow(const std::string& title, int width, int height) override;
-  void ShowWindow(bool maximized) override;
+  FontMetrics CurrentFontMetrics() override;
+  bool OpenWindow(const std::string& title, int width, int height) override;
+  void ShowConsoleWindow(bool maximized) override;
   void SetWindowTitle(const std::string& title) override;
-  void DestroyWindow() override;
-  bool IsActiveWindow() override { return options_.activeWindow; }
-  Rect GetWindowRect() override;
+  void CloseConsoleWindow() override;
+  bool WindowHasFocus() override { return options_.activeWindow; }
+  Rect WindowFrame() override;
   std::string LastError() override { return "no window can be created"; }
   void BeginDraw() override { inDraw_ = true; }
   void EndDraw() override { inDraw_ = false; }
-  void DrawText(int x, int y, const uint8_t* bytes, int count, Rgb text,
-                Rgb background) override;
-  void FillRect(const Rect& rect, Rgb colour) override;
+  void DrawTextRun(int x, int y, const uint8_t* bytes, int count, Rgb text,
+                   Rgb background) override;
+  void FillArea(const Rect& rect, Rgb colour) override;
   void CopyPixels(const Rect& source, int destX, int destY) override;
   void CaptureWindowImage(int width, int height) override;
   void DrawStretchedImage(const Rect& source, const Rect& dest) override;
   void ReleaseWindowImage() override;
-  void CreateCaret(int width, int height) override;
-  void SetCaretPos(int x, int y) override;
-  void ShowCaret() override;
-  void DestroyCaret() override;
-  void MessageBeep(unsigned type) override;
-  unsigned SendMciString(const char* command, char* reply, unsigned replyCapacity) override;
-  bool PlaySoundMemory(const uint8_t* wave, unsigned flags) override;
-  void Sleep(unsigned milliseconds) override;
+  void CreateCaretBar(int width, int height) override;
+  void MoveCaret(int x, int y) override;
+  void ShowCaretBar() override;
+  void DestroyCaretBar() override;
+  void Beep(unsigned type) override;
+  unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;
+  bool PlayWaveImage(const uint8_t* wave, unsigned flags) override;
+  void SleepMs(unsigned milliseconds) override;
   uint64_t MonotonicMs() override { return nowMs_; }
   LocalDateTime LocalNow() override { return options_.now; }
   std::string ModulePath() override { return options_.modulePath; }
-  void ErrorBox(const std::string& caption, const std::string& text) override;
+  void ShowErrorBox(const std::string& caption, const std::string& text) override;
   std::optional<std::string> ReadSettingsFile() override { return options_.settings; }
   FileSystem& Files() override { return files_ != nullptr ? *files_ : posixFiles_; }
 

@@ -47,23 +47,23 @@ std::optional<uint8_t> TypedCharacter(uint8_t virtualKey, uint8_t modifiers) {
 }  // namespace
 
 KeyScript KeyDown(uint8_t virtualKey, uint8_t modifiers, uint64_t atMs) {
-  const uint32_t message = IsSystemKey(virtualKey, modifiers) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+  const uint32_t message = IsSystemKey(virtualKey, modifiers) ? msg::SysKeyDown : msg::KeyDown;
   return {Make(message, virtualKey, modifiers, atMs)};
 }
 
 KeyScript KeyUp(uint8_t virtualKey, uint8_t modifiers, uint64_t atMs) {
-  const uint32_t message = IsSystemKey(virtualKey, modifiers) ? WM_SYSKEYUP : WM_KEYUP;
+  const uint32_t message = IsSystemKey(virtualKey, modifiers) ? msg::SysKeyUp : msg::KeyUp;
   return {Make(message, virtualKey, modifiers, atMs)};
 }
 
 KeyScript CharMessage(uint8_t character, uint8_t modifiers, uint64_t atMs) {
-  return {Make(WM_CHAR, character, modifiers, atMs)};
+  return {Make(msg::Char, character, modifiers, atMs)};
 }
 
 KeyScript PressKey(uint8_t virtualKey, uint8_t modifiers, uint64_t atMs) {
   KeyScript script = KeyDown(virtualKey, modifiers, atMs);
   if (const std::optional<uint8_t> typed = TypedCharacter(virtualKey, modifiers)) {
-    script.push_back(Make(WM_CHAR, *typed, modifiers, atMs));
+    script.push_back(Make(msg::Char, *typed, modifiers, atMs));
   }
   script.push_back(KeyUp(virtualKey, modifiers, atMs).front());
   return script;

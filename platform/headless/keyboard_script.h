@@ -30,7 +30,7 @@ KeyScript TypeText(std::string_view bytes, uint64_t atMs = 0);
 KeyScript KeyDown(uint8_t virtualKey, uint8_t modifiers = 0, uint64_t atMs = 0);
 KeyScript KeyUp(uint8_t virtualKey, uint8_t modifiers = 0, uint64_t atMs = 0);
 
-// A lone WM_CHAR.
+// A lone msg::Char.
 KeyScript CharMessage(uint8_t character, uint8_t modifiers = 0, uint64_t atMs = 0);
 
 KeyScript Concat(std::initializer_list<KeyScript> parts);

@@ -190,13 +190,13 @@ std::vector<TranslatedMessage> TranslateKeyEvent(const SDL_KeyboardEvent& event)
   const intptr_t context = alt ? kContextAlt : 0;
   if (event.state == SDL_PRESSED) {
     const intptr_t lParam = kRepeatCount1 | context | (event.repeat != 0 ? kPreviousDown : 0);
-    out.push_back({Message{system ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, lParam}, bits});
+    out.push_back({Message{system ? msg::SysKeyDown : msg::KeyDown, virtualKey, lParam}, bits});
     if (const std::optional<uint8_t> typed = KeyCharacter(virtualKey, mods)) {
-      out.push_back({Message{WM_CHAR, *typed, lParam}, bits});
+      out.push_back({Message{msg::Char, *typed, lParam}, bits});
     }
   } else {
     const intptr_t lParam = kRepeatCount1 | context | kPreviousDown | kTransitionUp;
-    out.push_back({Message{system ? WM_SYSKEYUP : WM_KEYUP, virtualKey, lParam}, bits});
+    out.push_back({Message{system ? msg::SysKeyUp : msg::KeyUp, virtualKey, lParam}, bits});
   }
   return out;
 }
@@ -211,7 +211,7 @@ std::vector<TranslatedMessage> TranslateTextInput(const char* utf8, uint16_t mod
     // Control characters come from their keys, not as text.
     if (c < 0x20 || c == 0x7F) continue;
     if (const std::optional<uint8_t> byte = UnicodeToWindows1252(c)) {
-      out.push_back({Message{WM_CHAR, *byte, 1}, bits});
+      out.push_back({Message{msg::Char, *byte, 1}, bits});
     }
   }
   return out;

@@ -336,7 +336,7 @@ void SdlAudio::ReleaseIdleDevice() {
   impl.deviceState = Impl::DeviceState::NotTried;
 }
 
-bool SdlAudio::PlaySoundMemory(const uint8_t* wave, unsigned flags) {
+bool SdlAudio::PlayWaveImage(const uint8_t* wave, unsigned flags) {
   const bool started = impl_->PlayTone(wave, flags);
   impl_->PauseIfIdle();
   return started;

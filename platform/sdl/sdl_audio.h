@@ -27,7 +27,7 @@ class SdlAudio {
   bool SpeechPlaying() const;
   // sndPlaySound semantics: a RIFF/WAVE image in memory, looping with
   // kSndLoop; nullptr stops.  The caller keeps the buffer alive.
-  bool PlaySoundMemory(const uint8_t* wave, unsigned flags);
+  bool PlayWaveImage(const uint8_t* wave, unsigned flags);
 
   // A paused SDL device still wakes its thread every period.  When nothing
   // has sounded for a while the platform closes it; the next sound opens it

@@ -11,22 +11,22 @@
 
 namespace pinorama::platform {
 
-void SdlPlatform::InvalidateRect(const Rect* rect, bool erase) {
+void SdlPlatform::Invalidate(const Rect* rect, bool erase) {
   if (erase) eraseOnPaint_ = true;
-  MessageQueuePlatform::InvalidateRect(rect, erase);
+  MessageQueuePlatform::Invalidate(rect, erase);
 }
 
-Rect SdlPlatform::BeginPaint() {
-  const Rect area = MessageQueuePlatform::BeginPaint();
+Rect SdlPlatform::BeginRepaint() {
+  const Rect area = MessageQueuePlatform::BeginRepaint();
   if (eraseOnPaint_) {
     eraseOnPaint_ = false;
-    FillRect(area, Rgb{0, 0, 0});
+    FillArea(area, Rgb{0, 0, 0});
   }
   return area;
 }
 
-void SdlPlatform::DrawText(int x, int y, const uint8_t* bytes, int count, Rgb text,
-                           Rgb background) {
+void SdlPlatform::DrawTextRun(int x, int y, const uint8_t* bytes, int count, Rgb text,
+                              Rgb background) {
   if (!res_ || bytes == nullptr || count <= 0) return;
   const CellFont* font = CurrentFont();
   if (font == nullptr) return;
@@ -50,7 +50,7 @@ void SdlPlatform::DrawText(int x, int y, const uint8_t* bytes, int count, Rgb te
   }
 }
 
-void SdlPlatform::FillRect(const Rect& rect, Rgb colour) {
+void SdlPlatform::FillArea(const Rect& rect, Rgb colour) {
   if (!res_ || rect.Empty()) return;
   SDL_SetRenderDrawColor(res_->renderer.get(), colour.r, colour.g, colour.b, 255);
   const SDL_Rect box = ToSdl(rect);
@@ -103,25 +103,25 @@ void SdlPlatform::ReleaseWindowImage() {
   if (res_) res_->image.reset();
 }
 
-void SdlPlatform::CreateCaret(int width, int height) {
+void SdlPlatform::CreateCaretBar(int width, int height) {
   caret_ = Rect{caret_.left, caret_.top, caret_.left + std::max(0, width),
                 caret_.top + std::max(0, height)};
   caretExists_ = true;
   caretShown_ = false;
 }
 
-void SdlPlatform::SetCaretPos(int x, int y) {
+void SdlPlatform::MoveCaret(int x, int y) {
   caret_ = Rect{x, y, x + caret_.Width(), y + caret_.Height()};
   if (caretShown_) needsPresent_ = true;
 }
 
-void SdlPlatform::ShowCaret() {
+void SdlPlatform::ShowCaretBar() {
   if (!caretExists_) return;
   caretShown_ = true;
   needsPresent_ = true;
 }
 
-void SdlPlatform::DestroyCaret() {
+void SdlPlatform::DestroyCaretBar() {
   if (caretShown_) needsPresent_ = true;
   caretExists_ = false;
   caretShown_ = false;

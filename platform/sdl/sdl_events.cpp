@@ -24,7 +24,7 @@ constexpr uint32_t kMkControl = 8;
 
 }  // namespace
 
-void SdlPlatform::WaitMessage() {
+void SdlPlatform::WaitForMessage() {
   PumpEvents();
   while (!HasMessageReady()) {
     PresentIfNeeded();
@@ -42,7 +42,7 @@ void SdlPlatform::WaitMessage() {
   }
 }
 
-unsigned SdlPlatform::SendMciString(const char* command, char* reply, unsigned replyCapacity) {
+unsigned SdlPlatform::SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) {
   bool wait = false;
   const unsigned result = audio_.SendCommand(command, reply, replyCapacity, &wait);
   if (wait) {
@@ -57,7 +57,7 @@ unsigned SdlPlatform::SendMciString(const char* command, char* reply, unsigned r
   return result;
 }
 
-void SdlPlatform::Sleep(unsigned milliseconds) {
+void SdlPlatform::SleepMs(unsigned milliseconds) {
   PresentIfNeeded();
   const uint64_t deadline = SDL_GetTicks64() + milliseconds;
   PumpEvents();
@@ -122,7 +122,7 @@ void SdlPlatform::Translate(const SDL_Event& event) {
       if (!res_ || event.motion.windowID != windowId_) break;
       const auto mods = static_cast<uint16_t>(SDL_GetModState());
       pendingMotion_ = TranslatedMessage{
-          Message{WM_MOUSEMOVE, MouseKeys(event.motion.state, mods),
+          Message{msg::MouseMove, MouseKeys(event.motion.state, mods),
                   PointParam(event.motion.x, event.motion.y)},
           ModifierBits(mods)};
       break;
@@ -135,8 +135,8 @@ void SdlPlatform::Translate(const SDL_Event& event) {
       const auto mods = static_cast<uint16_t>(SDL_GetModState());
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       const uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
-      PostMessage(Message{down ? WM_RBUTTONDOWN : WM_RBUTTONUP, MouseKeys(buttons, mods),
-                          PointParam(event.button.x, event.button.y)},
+      PostMessage(Message{down ? msg::RightButtonDown : msg::RightButtonUp,
+                          MouseKeys(buttons, mods), PointParam(event.button.x, event.button.y)},
                   ModifierBits(mods));
       break;
     }
@@ -144,14 +144,14 @@ void SdlPlatform::Translate(const SDL_Event& event) {
       TranslateWindowEvent(event.window);
       break;
     case SDL_QUIT:
-      PostMessage(Message{WM_CLOSE, 0, 0}, 0);
+      PostMessage(Message{msg::Close, 0, 0}, 0);
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       // The window image is gone: the console draws it again.
       if (res_) {
         SDL_SetRenderTarget(res_->renderer.get(), res_->target.get());
-        InvalidateRect(nullptr, true);
+        Invalidate(nullptr, true);
       }
       break;
     default:
@@ -178,17 +178,17 @@ void SdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       if (!focused_) {
         focused_ = true;
-        PostMessage(Message{WM_SETFOCUS, 0, 0}, mods);
+        PostMessage(Message{msg::SetFocus, 0, 0}, mods);
       }
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       if (focused_) {
         focused_ = false;
-        PostMessage(Message{WM_KILLFOCUS, 0, 0}, mods);
+        PostMessage(Message{msg::KillFocus, 0, 0}, mods);
       }
       break;
     case SDL_WINDOWEVENT_CLOSE:
-      PostMessage(Message{WM_CLOSE, 0, 0}, mods);
+      PostMessage(Message{msg::Close, 0, 0}, mods);
       break;
     default:
       break;

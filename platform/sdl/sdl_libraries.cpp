@@ -14,7 +14,7 @@ SdlLibraries::~SdlLibraries() {
 }
 
 bool SdlLibraries::Init(std::string& error) {
-  // A close request is a WM_CLOSE of the window; SDL_QUIT is left for
+  // A close request is a msg::Close of the window; SDL_QUIT is left for
   // the interrupt signals.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // Outside a Wayland session, trying Wayland first only makes its library

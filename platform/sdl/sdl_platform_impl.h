@@ -29,48 +29,48 @@ class SdlPlatform final : public MessageQueuePlatform {
   ~SdlPlatform() override { DestroyResources(); }
 
   // ---- Messages -------------------------------------------------------
-  void WaitMessage() override;
-  void InvalidateRect(const Rect* rect, bool erase) override;
-  Rect BeginPaint() override;
+  void WaitForMessage() override;
+  void Invalidate(const Rect* rect, bool erase) override;
+  Rect BeginRepaint() override;
 
   // ---- Window ---------------------------------------------------------
-  SystemMetrics GetSystemMetrics() override;
+  SystemMetrics DisplayMetrics() override;
   bool SelectConsoleFont(const FontRequest* request) override;
-  FontMetrics GetTextMetrics() override;
-  bool CreateWindow(const std::string& title, int width, int height) override;
-  void ShowWindow(bool maximized) override;
+  FontMetrics CurrentFontMetrics() override;
+  bool OpenWindow(const std::string& title, int width, int height) override;
+  void ShowConsoleWindow(bool maximized) override;
   void SetWindowTitle(const std::string& title) override;
-  void DestroyWindow() override;
-  bool IsActiveWindow() override { return res_ != nullptr && focused_; }
-  Rect GetWindowRect() override;
+  void CloseConsoleWindow() override;
+  bool WindowHasFocus() override { return res_ != nullptr && focused_; }
+  Rect WindowFrame() override;
   std::string LastError() override { return lastError_; }
 
   // ---- Drawing --------------------------------------------------------
   void BeginDraw() override {}
   void EndDraw() override { Present(); }
-  void DrawText(int x, int y, const uint8_t* bytes, int count, Rgb text,
-                Rgb background) override;
-  void FillRect(const Rect& rect, Rgb colour) override;
+  void DrawTextRun(int x, int y, const uint8_t* bytes, int count, Rgb text,
+                   Rgb background) override;
+  void FillArea(const Rect& rect, Rgb colour) override;
   void CopyPixels(const Rect& source, int destX, int destY) override;
   void CaptureWindowImage(int width, int height) override;
   void DrawStretchedImage(const Rect& source, const Rect& dest) override;
   void ReleaseWindowImage() override;
-  void CreateCaret(int width, int height) override;
-  void SetCaretPos(int x, int y) override;
-  void ShowCaret() override;
-  void DestroyCaret() override;
-  void MessageBeep(unsigned /*type*/) override {}
+  void CreateCaretBar(int width, int height) override;
+  void MoveCaret(int x, int y) override;
+  void ShowCaretBar() override;
+  void DestroyCaretBar() override;
+  void Beep(unsigned /*type*/) override {}
 
   // ---- Sound ----------------------------------------------------------
-  unsigned SendMciString(const char* command, char* reply, unsigned replyCapacity) override;
-  bool PlaySoundMemory(const uint8_t* wave, unsigned flags) override;
+  unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;
+  bool PlayWaveImage(const uint8_t* wave, unsigned flags) override;
 
   // ---- System ---------------------------------------------------------
-  void Sleep(unsigned milliseconds) override;
+  void SleepMs(unsigned milliseconds) override;
   uint64_t MonotonicMs() override { return SDL_GetTicks64(); }
   LocalDateTime LocalNow() override;
   std::string ModulePath() override;
-  void ErrorBox(const std::string& caption, const std::string& text) override;
+  void ShowErrorBox(const std::string& caption, const std::string& text) override;
   std::optional<std::string> ReadSettingsFile() override;
   FileSystem& Files() override { return files_; }
 

@@ -16,8 +16,8 @@
 
 namespace pinorama::platform {
 
-bool SdlPlatform::PlaySoundMemory(const uint8_t* wave, unsigned flags) {
-  return audio_.PlaySoundMemory(wave, flags);
+bool SdlPlatform::PlayWaveImage(const uint8_t* wave, unsigned flags) {
+  return audio_.PlayWaveImage(wave, flags);
 }
 
 LocalDateTime SdlPlatform::LocalNow() {
@@ -44,7 +44,7 @@ std::string SdlPlatform::ModulePath() {
   return Utf8ToWindows1252(exe.string());
 }
 
-void SdlPlatform::ErrorBox(const std::string& caption, const std::string& text) {
+void SdlPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
   const std::string captionUtf8 = Windows1252ToUtf8(caption);
   const std::string textUtf8 = Windows1252ToUtf8(text);
   std::cerr << captionUtf8 << ": " << textUtf8 << '\n';

@@ -19,7 +19,7 @@ constexpr char kNoFontError[] = "no monospace font found: install fonts-dejavu-c
 
 }  // namespace
 
-SystemMetrics SdlPlatform::GetSystemMetrics() {
+SystemMetrics SdlPlatform::DisplayMetrics() {
   SystemMetrics metrics;
   int display = 0;
   if (res_) display = std::max(0, SDL_GetWindowDisplayIndex(res_->window.get()));
@@ -70,12 +70,12 @@ bool SdlPlatform::SelectConsoleFont(const FontRequest* request) {
   return true;
 }
 
-FontMetrics SdlPlatform::GetTextMetrics() {
+FontMetrics SdlPlatform::CurrentFontMetrics() {
   const CellFont* font = CurrentFont();
   return font != nullptr ? font->Metrics() : FontMetrics{};
 }
 
-bool SdlPlatform::CreateWindow(const std::string& title, int width, int height) {
+bool SdlPlatform::OpenWindow(const std::string& title, int width, int height) {
   if (res_) {
     lastError_ = "the window already exists";
     return false;
@@ -84,13 +84,13 @@ bool SdlPlatform::CreateWindow(const std::string& title, int width, int height) 
     lastError_ = kNoFontError;
     return false;
   }
-  const SystemMetrics metrics = GetSystemMetrics();
+  const SystemMetrics metrics = DisplayMetrics();
   MinMaxInfo info;
   info.maxSize = Point{metrics.screenWidth, metrics.screenHeight};
   info.maxPosition = Point{0, 0};
   info.minTrackSize = Point{112, 1};
   info.maxTrackSize = Point{metrics.screenWidth + 12, metrics.screenHeight + 12};
-  Send(Message{WM_GETMINMAXINFO, 0, reinterpret_cast<intptr_t>(&info)});
+  Send(Message{msg::GetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info)});
   const Point minSize{std::max(1, info.minTrackSize.x), std::max(1, info.minTrackSize.y)};
   const Point maxSize{std::max(minSize.x, info.maxTrackSize.x),
                       std::max(minSize.y, info.maxTrackSize.y)};
@@ -124,7 +124,7 @@ bool SdlPlatform::CreateWindow(const std::string& title, int width, int height) 
   res_ = std::move(res);
   focused_ = false;
 
-  if (Send(Message{WM_CREATE, 0, 0}) == -1) {
+  if (Send(Message{msg::Create, 0, 0}) == -1) {
     lastError_ = "the window refused to be created";
     DestroyResources();
     return false;
@@ -133,7 +133,7 @@ bool SdlPlatform::CreateWindow(const std::string& title, int width, int height) 
   return true;
 }
 
-void SdlPlatform::ShowWindow(bool maximized) {
+void SdlPlatform::ShowConsoleWindow(bool maximized) {
   if (!res_) return;
   // With no window manager nobody maximizes: take the maximized place and
   // size beforehand.
@@ -144,7 +144,7 @@ void SdlPlatform::ShowWindow(bool maximized) {
   SDL_ShowWindow(res_->window.get());
   if (maximized) SDL_MaximizeWindow(res_->window.get());
   SDL_RaiseWindow(res_->window.get());
-  InvalidateRect(nullptr, true);
+  Invalidate(nullptr, true);
   needsPresent_ = true;
 }
 
@@ -152,7 +152,7 @@ void SdlPlatform::SetWindowTitle(const std::string& title) {
   if (res_) SDL_SetWindowTitle(res_->window.get(), Windows1252ToUtf8(title).c_str());
 }
 
-void SdlPlatform::DestroyWindow() {
+void SdlPlatform::CloseConsoleWindow() {
   if (!res_ || destroying_) return;
   destroying_ = true;
   SendDestroy();
@@ -160,7 +160,7 @@ void SdlPlatform::DestroyWindow() {
   destroying_ = false;
 }
 
-Rect SdlPlatform::GetWindowRect() {
+Rect SdlPlatform::WindowFrame() {
   if (!res_) return Rect{};
   int x = 0, y = 0, w = 0, h = 0;
   SDL_GetWindowPosition(res_->window.get(), &x, &y);

@@ -32,10 +32,10 @@ TEST_F(KeyboardTest, EveryExtendedKeyPlainAndWithCtrl) {
     console.KeyCount = 0;
     // F10 arrives as a system key and, with the default switch, gets default
     // processing; as a plain key-down it has its code like the others.
-    Feed(KeyScript{{Message{WM_KEYDOWN, r.vk, 0}, 0, 0}});
+    Feed(KeyScript{{Message{msg::KeyDown, r.vk, 0}, 0, 0}});
     EXPECT_EQ(Queued(), Codes({0, r.plain}));
     console.KeyCount = 0;
-    Feed(KeyScript{{Message{WM_KEYDOWN, r.vk, 0}, kModCtrl, 0}});
+    Feed(KeyScript{{Message{msg::KeyDown, r.vk, 0}, kModCtrl, 0}});
     EXPECT_EQ(Queued(), Codes({0, r.ctrl}));
   }
   console.KeyCount = 0;
@@ -89,7 +89,7 @@ TEST_F(KeyboardTest, FullQueueDropsWholeKeys) {
 
 TEST_F(KeyboardTest, WaitKeyShowsTheCaretOnlyWhileWaitingWithFocus) {
   console.ConsoleStart();
-  Feed(KeyScript{{Message{WM_SETFOCUS, 0, 0}, 0, 0}});
+  Feed(KeyScript{{Message{msg::SetFocus, 0, 0}, 0, 0}});
   Feed(TypeText("x", 1000));
   EXPECT_EQ(console.WaitKey(), 'x');
   EXPECT_EQ(platform.LogLines("caret show").size(), 1u);
@@ -104,7 +104,7 @@ TEST_F(KeyboardTest, WaitKeyShowsTheCaretOnlyWhileWaitingWithFocus) {
   EXPECT_EQ(platform.LogLines("caret show").size(), 1u);
 
   // Without the focus the wait has no caret.
-  Feed(KeyScript{{Message{WM_KILLFOCUS, 0, 0}, 0, 0}});
+  Feed(KeyScript{{Message{msg::KillFocus, 0, 0}, 0, 0}});
   Feed(TypeText("q", 4000));
   EXPECT_EQ(console.WaitKey(), 'q');
   EXPECT_EQ(platform.LogLines("caret show").size(), 1u);
@@ -176,7 +176,7 @@ TEST_F(KeyboardTest, CtrlBreakAndQuitMessageEndWith255) {
   } catch (const console::ProgramExit& e) {
     EXPECT_EQ(e.code, 255);
   }
-  platform.PostQuitMessage(0);
+  platform.PostQuit(0);
   try {
     console.KeyWaiting();
     FAIL() << "the quit message did not end the program";
@@ -187,10 +187,10 @@ TEST_F(KeyboardTest, CtrlBreakAndQuitMessageEndWith255) {
 
 TEST_F(KeyboardTest, FocusCodesOnlyWhenReported) {
   console.ConsoleStart();
-  Feed(KeyScript{{Message{WM_SETFOCUS, 0, 0}, 0, 0}, {Message{WM_KILLFOCUS, 0, 0}, 0, 0}});
+  Feed(KeyScript{{Message{msg::SetFocus, 0, 0}, 0, 0}, {Message{msg::KillFocus, 0, 0}, 0, 0}});
   EXPECT_EQ(Queued(), "");
   console.ReportFocusChanges = true;
-  Feed(KeyScript{{Message{WM_SETFOCUS, 0, 0}, 0, 0}, {Message{WM_KILLFOCUS, 0, 0}, 0, 0}});
+  Feed(KeyScript{{Message{msg::SetFocus, 0, 0}, 0, 0}, {Message{msg::KillFocus, 0, 0}, 0, 0}});
   EXPECT_EQ(Queued(), Codes({222, 223}));
 }
 

@@ -102,8 +102,8 @@ TEST_F(ScreenTest, DrawsOnlyTheChangedSpanAsOneRunPerAttribute) {
   // A row of two attributes is two runs.
   console.Screen.AttrPlane[3] = 0x1E;
   platform.ClearDraws();
-  platform.InvalidateRect(nullptr, false);
-  platform.UpdateWindow();
+  platform.Invalidate(nullptr, false);
+  platform.RepaintNow();
   ASSERT_GE(platform.Draws().size(), 3u);
   EXPECT_EQ(platform.Draws()[0].bytes, "ABC");
   EXPECT_EQ(platform.Draws()[1].bytes, "D");

@@ -50,8 +50,8 @@ TEST_F(WindowTest, PaintRedrawsOnlyTheCellsUnderTheDamagedArea) {
   console.ClearScreen();
   platform.ClearDraws();
   const Rect damaged{9 * 2 + 3, 22 * 3 + 1, 9 * 5, 22 * 4};  // columns 2..4, row 3
-  platform.InvalidateRect(&damaged, false);
-  platform.UpdateWindow();
+  platform.Invalidate(&damaged, false);
+  platform.RepaintNow();
   ASSERT_EQ(platform.Draws().size(), 1u);
   EXPECT_EQ(platform.Draws()[0].x, 2 * 9);
   EXPECT_EQ(platform.Draws()[0].y, 3 * 22);
@@ -61,7 +61,7 @@ TEST_F(WindowTest, PaintRedrawsOnlyTheCellsUnderTheDamagedArea) {
 
 TEST_F(WindowTest, ClosingWhileWaitingEndsAtOnceWithZeroAndDiscardsKeys) {
   console.ConsoleStart();
-  Feed(TypeText("abc") + KeyScript{{Message{WM_CLOSE, 0, 0}, 0, 10}});
+  Feed(TypeText("abc") + KeyScript{{Message{msg::Close, 0, 0}, 0, 10}});
   console.WaitKey();
   try {
     console.WaitKey();
@@ -93,13 +93,13 @@ TEST_F(WindowTest, NormalEndTitlesTheWindowAndStopsHandlingKeys) {
   EXPECT_FALSE(console.CtrlBreakEndsProgram);
   Feed(TypeText("x"));
   Message m;
-  while (platform.PeekMessage(m)) platform.DispatchMessage(m);
+  while (platform.TakeMessage(m)) platform.Deliver(m);
   EXPECT_EQ(console.KeyCount, 0);
 }
 
 TEST_F(WindowTest, DestroyedWindowEndsWith255AtTheNextPump) {
   console.ClearScreen();
-  Feed(KeyScript{{Message{WM_DESTROY, 0, 0}, 0, 0}});
+  Feed(KeyScript{{Message{msg::Destroy, 0, 0}, 0, 0}});
   try {
     console.KeyWaiting();
     console.KeyWaiting();
@@ -147,9 +147,9 @@ TEST_F(WindowTest, MagnifierStretchesTheCapturedImageAroundThePointer) {
   console.WindowWidth = 648;  // the example's window
   console.WindowHeight = 480;
   platform.ClearDraws();
-  Feed(KeyScript{{Message{WM_RBUTTONDOWN, 0, MakePointParam(100, 60)}, 0, 0},
-                 {Message{WM_RBUTTONDOWN, 0, MakePointParam(300, 300)}, 0, 0},
-                 {Message{WM_MOUSEMOVE, 0, MakePointParam(0, 0)}, 0, 0}});
+  Feed(KeyScript{{Message{msg::RightButtonDown, 0, MakePointParam(100, 60)}, 0, 0},
+                 {Message{msg::RightButtonDown, 0, MakePointParam(300, 300)}, 0, 0},
+                 {Message{msg::MouseMove, 0, MakePointParam(0, 0)}, 0, 0}});
   console.KeyWaiting();
   ASSERT_EQ(platform.Draws().size(), 3u);  // capture, stretch; the second press changes nothing
   EXPECT_EQ(platform.Draws()[0].kind, DrawCall::Kind::Capture);
@@ -159,7 +159,7 @@ TEST_F(WindowTest, MagnifierStretchesTheCapturedImageAroundThePointer) {
   EXPECT_EQ(platform.Draws()[2].rect, (Rect{0, 0, 324, 240}));
 
   platform.ClearDraws();
-  Feed(KeyScript{{Message{WM_RBUTTONUP, 0, 0}, 0, 0}});
+  Feed(KeyScript{{Message{msg::RightButtonUp, 0, 0}, 0, 0}});
   console.KeyWaiting();
   ASSERT_FALSE(platform.Draws().empty());
   EXPECT_EQ(platform.Draws()[0].kind, DrawCall::Kind::ReleaseImage);
@@ -172,7 +172,7 @@ TEST_F(WindowTest, MagnifierFactorZeroShowsTheImageUnenlarged) {
   console.ClearScreen();
   ASSERT_EQ(console.MagnifyFactor, 0);
   platform.ClearDraws();
-  Feed(KeyScript{{Message{WM_RBUTTONDOWN, 0, MakePointParam(100, 60)}, 0, 0}});
+  Feed(KeyScript{{Message{msg::RightButtonDown, 0, MakePointParam(100, 60)}, 0, 0}});
   console.KeyWaiting();
   ASSERT_EQ(platform.Draws().size(), 2u);
   EXPECT_EQ(platform.Draws()[1].rect, (Rect{0, 0, console.WindowWidth, console.WindowHeight}));

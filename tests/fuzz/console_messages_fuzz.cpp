@@ -57,14 +57,14 @@ constexpr uint8_t kFlagInactive = 32;
 constexpr uint8_t kFlagNoSpeechFile = 64;
 constexpr uint8_t kFlagRawSettings = 128;
 
-// The messages a window of the console gets; WM_CLOSE only from 0xFF.
+// The messages a window of the console gets; msg::Close only from 0xFF.
 constexpr uint32_t kMessages[] = {
-    platform::WM_KEYDOWN,     platform::WM_KEYUP,        platform::WM_CHAR,
-    platform::WM_SYSKEYDOWN,  platform::WM_SYSKEYUP,     platform::WM_SYSCHAR,
-    platform::WM_SETFOCUS,    platform::WM_KILLFOCUS,    platform::WM_MOUSEMOVE,
-    platform::WM_RBUTTONDOWN, platform::WM_RBUTTONUP,    platform::WM_PAINT,
-    platform::WM_TIMER,       platform::WM_COPYDATA,     platform::WM_PRIVATE_953,
-    platform::WM_KEYDOWN,
+    platform::msg::KeyDown,     platform::msg::KeyUp,        platform::msg::Char,
+    platform::msg::SysKeyDown,  platform::msg::SysKeyUp,     platform::msg::SysChar,
+    platform::msg::SetFocus,    platform::msg::KillFocus,    platform::msg::MouseMove,
+    platform::msg::RightButtonDown, platform::msg::RightButtonUp,    platform::msg::Paint,
+    platform::msg::Timer,       platform::msg::CopyData,     platform::msg::Private953,
+    platform::msg::KeyDown,
 };
 constexpr uint8_t kFirstStep = 160;
 
@@ -118,9 +118,9 @@ ScriptedMessage DecodeMessage(Reader& in, uint32_t message, uint64_t& clockMs) {
   if (delay >= 200) clockMs += static_cast<uint64_t>(delay - 200) * 37;
   scripted.atMs = clockMs;
   switch (scripted.message.message) {
-    case platform::WM_MOUSEMOVE:
-    case platform::WM_RBUTTONDOWN:
-    case platform::WM_RBUTTONUP: {
+    case platform::msg::MouseMove:
+    case platform::msg::RightButtonDown:
+    case platform::msg::RightButtonUp: {
       const int x = in.Short();
       scripted.message.lParam = platform::MakePointParam(x, in.Short());
       break;
@@ -227,7 +227,7 @@ void Run(console::Console& console, platform::HeadlessPlatform& platform,
         break;
       case Step::Invalidate: {
         const platform::Rect area{call.a, call.b, call.c, call.d};
-        platform.InvalidateRect(&area, false);
+        platform.Invalidate(&area, false);
         console.PumpMessages();
         break;
       }
@@ -297,7 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t op = in.Byte();
     if (op < kFirstStep || op == 0xFF) {
       const uint32_t message =
-          op == 0xFF ? platform::WM_CLOSE : kMessages[op % std::size(kMessages)];
+          op == 0xFF ? platform::msg::Close : kMessages[op % std::size(kMessages)];
       messages.push_back(DecodeMessage(in, message, clockMs));
     } else {
       calls.push_back(DecodeCall(in, op));

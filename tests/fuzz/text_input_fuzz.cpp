@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto mods = static_cast<uint16_t>(data[0] | data[1] << 8);
   const std::string typed(text.substr(2));  // stops at the first NUL, as SDL's text does
   for (const TranslatedMessage& m : TranslateTextInput(typed.c_str(), mods)) {
-    Check(m.message.message == WM_CHAR);
+    Check(m.message.message == msg::Char);
     Check(m.message.wParam >= 0x20 && m.message.wParam <= 0xFF && m.message.wParam != 0x7F);
   }
   return 0;

@@ -198,13 +198,13 @@ struct EndCase {
 TEST(ProgramTest, EveryEndGoesThroughOnePath) {
   const std::vector<EndCase> cases{
       {"quit", platform::TypeText("f\r", 1000), 0, 3, true},
-      {"window closed", {platform::ScriptedMessage{{platform::WM_CLOSE, 0, 0}, 0, 1000}}, 0, 0,
+      {"window closed", {platform::ScriptedMessage{{platform::msg::Close, 0, 0}, 0, 1000}}, 0, 0,
        false},
       {"ctrl+break", platform::PressKey(platform::vk::Cancel, platform::kModCtrl, 1000), 255, 0,
        true},
       // Later: while the menu line is being typed.
       {"window closed at the menu",
-       {platform::ScriptedMessage{{platform::WM_CLOSE, 0, 0}, 0, 1'000'000}}, 0, 0, false},
+       {platform::ScriptedMessage{{platform::msg::Close, 0, 0}, 0, 1'000'000}}, 0, 0, false},
       {"ctrl+break at the menu",
        platform::PressKey(platform::vk::Cancel, platform::kModCtrl, 1'000'000), 255, 0, true},
   };

@@ -24,12 +24,12 @@ class RecordingProcedure final : public WindowProcedure {
     if (onMessage) {
       if (auto result = onMessage(message)) return *result;
     }
-    return platform_.DefaultWindowProc(message);
+    return platform_.DefaultHandling(message);
   }
   // Takes and dispatches everything there is, as the console's pump does.
   void Pump() {
     Message message;
-    while (platform_.PeekMessage(message)) platform_.DispatchMessage(message);
+    while (platform_.TakeMessage(message)) platform_.Deliver(message);
   }
 
   std::vector<uint32_t> received;
@@ -40,13 +40,13 @@ class RecordingProcedure final : public WindowProcedure {
 };
 
 ScriptedMessage Char(uint8_t c, uint64_t atMs) {
-  return ScriptedMessage{Message{WM_CHAR, c, 0}, 0, atMs};
+  return ScriptedMessage{Message{msg::Char, c, 0}, 0, atMs};
 }
 
 uint32_t TakeChar(HeadlessPlatform& platform) {
   Message message;
-  if (!platform.PeekMessage(message)) return 0;
-  EXPECT_EQ(message.message, WM_CHAR);
+  if (!platform.TakeMessage(message)) return 0;
+  EXPECT_EQ(message.message, msg::Char);
   return message.wParam;
 }
 
@@ -54,47 +54,47 @@ TEST(HeadlessClock, ScriptedInputArrivesInTimeOrder) {
   HeadlessPlatform platform;
   platform.Script({Char('b', 100), Char('a', 50), Char('c', 100)});
   Message message;
-  EXPECT_FALSE(platform.PeekMessage(message));
+  EXPECT_FALSE(platform.TakeMessage(message));
   EXPECT_EQ(platform.Now(), 0u);
 
-  platform.WaitMessage();
+  platform.WaitForMessage();
   EXPECT_EQ(platform.Now(), 50u);
   EXPECT_EQ(TakeChar(platform), 'a');
-  EXPECT_FALSE(platform.PeekMessage(message));
+  EXPECT_FALSE(platform.TakeMessage(message));
 
-  platform.Sleep(60);  // past 100: both due, in the order scripted
+  platform.SleepMs(60);  // past 100: both due, in the order scripted
   EXPECT_EQ(platform.Now(), 110u);
   EXPECT_EQ(TakeChar(platform), 'b');
   EXPECT_EQ(TakeChar(platform), 'c');
   EXPECT_EQ(platform.LogLines("sleep "), std::vector<std::string>{"60"});
-  EXPECT_THROW(platform.WaitMessage(), ScriptExhausted);
+  EXPECT_THROW(platform.WaitForMessage(), ScriptExhausted);
 }
 
 TEST(HeadlessClock, WaitReturnsAtOnceForPaintOrQuit) {
   HeadlessPlatform platform;
   RecordingProcedure procedure(platform);
-  ASSERT_TRUE(platform.CreateWindow("t", 648, 480));
-  platform.InvalidateRect(nullptr, true);
-  EXPECT_NO_THROW(platform.WaitMessage());
+  ASSERT_TRUE(platform.OpenWindow("t", 648, 480));
+  platform.Invalidate(nullptr, true);
+  EXPECT_NO_THROW(platform.WaitForMessage());
   procedure.Pump();
-  EXPECT_THROW(platform.WaitMessage(), ScriptExhausted);
+  EXPECT_THROW(platform.WaitForMessage(), ScriptExhausted);
 
-  platform.PostQuitMessage(7);
-  EXPECT_NO_THROW(platform.WaitMessage());
+  platform.PostQuit(7);
+  EXPECT_NO_THROW(platform.WaitForMessage());
   Message message;
-  ASSERT_TRUE(platform.PeekMessage(message));
-  EXPECT_EQ(message, (Message{WM_QUIT, 7, 0}));
-  EXPECT_THROW(platform.WaitMessage(), ScriptExhausted);
+  ASSERT_TRUE(platform.TakeMessage(message));
+  EXPECT_EQ(message, (Message{msg::Quit, 7, 0}));
+  EXPECT_THROW(platform.WaitForMessage(), ScriptExhausted);
 }
 
 TEST(HeadlessClock, KeysPressedDuringASpanArriveAfterIt) {
   HeadlessPlatform platform;
   platform.Script(Char('x', 300));
   char reply[80];
-  EXPECT_EQ(platform.SendMciString("open ajj.dat type waveaudio alias meusom", reply, 80), 0u);
-  EXPECT_EQ(platform.SendMciString("set meusom time format samples", reply, 80), 0u);
-  EXPECT_EQ(platform.SendMciString("play meusom from 3099000 to 3112000 wait", reply, 80), 0u);
-  EXPECT_EQ(platform.SendMciString("close meusom", reply, 80), 0u);
+  EXPECT_EQ(platform.SendSpeechCommand("open ajj.dat type waveaudio alias meusom", reply, 80), 0u);
+  EXPECT_EQ(platform.SendSpeechCommand("set meusom time format samples", reply, 80), 0u);
+  EXPECT_EQ(platform.SendSpeechCommand("play meusom from 3099000 to 3112000 wait", reply, 80), 0u);
+  EXPECT_EQ(platform.SendSpeechCommand("close meusom", reply, 80), 0u);
   // 13000 samples at 22050 per second.
   EXPECT_EQ(platform.Now(), 589u);
   ASSERT_EQ(platform.Spans().size(), 1u);
@@ -146,7 +146,7 @@ TEST(HeadlessMci, RefusalsCostNoTime) {
     HeadlessPlatform platform(c.options);
     for (const auto& [command, expected] : c.commands) {
       char reply[4] = {'?', '?', '?', '?'};
-      EXPECT_EQ(platform.SendMciString(command, reply, 2), expected) << command;
+      EXPECT_EQ(platform.SendSpeechCommand(command, reply, 2), expected) << command;
       EXPECT_EQ(reply[0], '\0');
       EXPECT_EQ(reply[2], '?');
     }
@@ -159,12 +159,12 @@ TEST(HeadlessMci, RefusalsCostNoTime) {
 TEST(HeadlessMci, ReplyBufferIsNeverOverrun) {
   HeadlessPlatform platform;
   char reply = 'z';
-  EXPECT_EQ(platform.SendMciString("open ajj.dat type waveaudio alias a", &reply, 0), 0u);
+  EXPECT_EQ(platform.SendSpeechCommand("open ajj.dat type waveaudio alias a", &reply, 0), 0u);
   EXPECT_EQ(reply, 'z');
-  EXPECT_EQ(platform.SendMciString(nullptr, nullptr, 80), kMciErrorUnrecognizedCommand);
+  EXPECT_EQ(platform.SendSpeechCommand(nullptr, nullptr, 80), kMciErrorUnrecognizedCommand);
   // A span that touches the end of the file plays.
   platform.Options().speechFileSamples = 44100;
-  EXPECT_EQ(platform.SendMciString("play a from 22050 to 44100 wait", nullptr, 0), 0u);
+  EXPECT_EQ(platform.SendSpeechCommand("play a from 22050 to 44100 wait", nullptr, 0), 0u);
   EXPECT_EQ(platform.Now(), 1000u);
 }
 
@@ -207,10 +207,10 @@ TEST(HeadlessTone, MeasuresFrequencyAndKeepsOneToneSounding) {
   for (unsigned hz : frequencies) waves.push_back(ToneWave(hz));
 
   for (size_t i = 0; i < waves.size(); ++i) {
-    ASSERT_TRUE(platform.PlaySoundMemory(waves[i].data(), kSndAsync | kSndMemory | kSndLoop));
-    platform.Sleep(100);
+    ASSERT_TRUE(platform.PlayWaveImage(waves[i].data(), kSndAsync | kSndMemory | kSndLoop));
+    platform.SleepMs(100);
   }
-  ASSERT_TRUE(platform.PlaySoundMemory(nullptr, kSndAsync));
+  ASSERT_TRUE(platform.PlayWaveImage(nullptr, kSndAsync));
   EXPECT_FALSE(platform.ToneSounding());
 
   ASSERT_EQ(platform.Tones().size(), 6u);
@@ -232,11 +232,11 @@ TEST(HeadlessTone, RejectsWhatIsNotAWave) {
   HeadlessPlatform platform;
   std::vector<uint8_t> wave = ToneWave(500);
   std::memcpy(wave.data() + 8, "AVI ", 4);
-  EXPECT_FALSE(platform.PlaySoundMemory(wave.data(), 13));
+  EXPECT_FALSE(platform.PlayWaveImage(wave.data(), 13));
   wave = ToneWave(500);
   wave[4] = 10;  // RIFF size too small to hold the header
   wave[5] = wave[6] = wave[7] = 0;
-  EXPECT_FALSE(platform.PlaySoundMemory(wave.data(), 13));
+  EXPECT_FALSE(platform.PlayWaveImage(wave.data(), 13));
   EXPECT_TRUE(platform.Tones().empty());
   EXPECT_FALSE(platform.ToneSounding());
 }
@@ -246,30 +246,30 @@ TEST(HeadlessWindow, PaintsOnceAfterInvalidation) {
   RecordingProcedure procedure(platform);
   Rect painted{};
   procedure.onMessage = [&](const Message& m) -> std::optional<intptr_t> {
-    if (m.message != WM_PAINT) return std::nullopt;
-    painted = platform.BeginPaint();
+    if (m.message != msg::Paint) return std::nullopt;
+    painted = platform.BeginRepaint();
     const uint8_t text[] = {'O', 'K'};
-    platform.DrawText(0, 0, text, 2, Rgb{255, 255, 255}, Rgb{});
-    platform.EndPaint();
+    platform.DrawTextRun(0, 0, text, 2, Rgb{255, 255, 255}, Rgb{});
+    platform.EndRepaint();
     return 0;
   };
-  ASSERT_TRUE(platform.CreateWindow("t", 648, 480));
+  ASSERT_TRUE(platform.OpenWindow("t", 648, 480));
   procedure.Pump();
   EXPECT_TRUE(platform.Draws().empty());
 
-  platform.ShowWindow(false);
+  platform.ShowConsoleWindow(false);
   procedure.Pump();
   const Rect client{0, 0, 648 - 8, 480 - 8 - 19};
   EXPECT_EQ(painted, client);
   const Rect small{10, 10, 20, 20};
-  platform.InvalidateRect(&small, false);
+  platform.Invalidate(&small, false);
   procedure.Pump();
   EXPECT_EQ(painted, small);
   const uint8_t dot = '.';
-  platform.DrawText(5, 6, &dot, 1, Rgb{}, Rgb{});
+  platform.DrawTextRun(5, 6, &dot, 1, Rgb{}, Rgb{});
 
   size_t paints = 0;
-  for (uint32_t m : procedure.received) paints += m == WM_PAINT;
+  for (uint32_t m : procedure.received) paints += m == msg::Paint;
   EXPECT_EQ(paints, 2u);
   ASSERT_EQ(platform.Draws().size(), 3u);
   EXPECT_TRUE(platform.Draws()[0].inPaint);
@@ -281,13 +281,13 @@ TEST(HeadlessWindow, PaintsOnceAfterInvalidation) {
 TEST(HeadlessWindow, AltF4ClosesAndDestroysThroughTheDefaultProcedure) {
   HeadlessPlatform platform;
   RecordingProcedure procedure(platform);
-  ASSERT_TRUE(platform.CreateWindow("t", 648, 480));
+  ASSERT_TRUE(platform.OpenWindow("t", 648, 480));
   procedure.received.clear();
   platform.Script(PressKey(vk::F4, kModAlt, 20));
-  platform.WaitMessage();
+  platform.WaitForMessage();
   procedure.Pump();
   EXPECT_EQ(procedure.received,
-            (std::vector<uint32_t>{WM_SYSKEYDOWN, WM_CLOSE, WM_DESTROY, WM_SYSKEYUP}));
+            (std::vector<uint32_t>{msg::SysKeyDown, msg::Close, msg::Destroy, msg::SysKeyUp}));
   EXPECT_FALSE(platform.WindowExists());
   EXPECT_EQ(platform.LogLines("destroy"), std::vector<std::string>{""});
 }
@@ -297,7 +297,7 @@ TEST(HeadlessWindow, SizeLimitsComeFromTheProcedure) {
   RecordingProcedure procedure(platform);
   Point proposedMax{};
   procedure.onMessage = [&](const Message& m) -> std::optional<intptr_t> {
-    if (m.message != WM_GETMINMAXINFO) return std::nullopt;
+    if (m.message != msg::GetMinMaxInfo) return std::nullopt;
     auto* info = reinterpret_cast<MinMaxInfo*>(m.lParam);
     proposedMax = info->maxSize;
     info->maxSize = Point{728, 577};
@@ -305,20 +305,20 @@ TEST(HeadlessWindow, SizeLimitsComeFromTheProcedure) {
     info->minTrackSize = Point{152, 115};
     return 0;
   };
-  ASSERT_TRUE(platform.CreateWindow("t", 808, 577));
-  EXPECT_EQ(procedure.received, (std::vector<uint32_t>{WM_GETMINMAXINFO, WM_CREATE}));
+  ASSERT_TRUE(platform.OpenWindow("t", 808, 577));
+  EXPECT_EQ(procedure.received, (std::vector<uint32_t>{msg::GetMinMaxInfo, msg::Create}));
   EXPECT_EQ(proposedMax, (Point{1024 + 8, 768 + 8}));
-  EXPECT_EQ(platform.GetWindowRect(), (Rect{0, 0, 728, 577}));
+  EXPECT_EQ(platform.WindowFrame(), (Rect{0, 0, 728, 577}));
   EXPECT_EQ(platform.LogLines("create "), std::vector<std::string>{"808x577"});
 
   EXPECT_EQ(platform.ResizeWindow(10, 5000), (Point{152, 577}));
   EXPECT_EQ(platform.ResizeWindow(400, 300), (Point{400, 300}));
 
   procedure.received.clear();
-  platform.ShowWindow(true);
+  platform.ShowConsoleWindow(true);
   EXPECT_TRUE(platform.Maximized());
-  EXPECT_EQ(platform.GetWindowRect(), (Rect{-4, -4, 724, 573}));
-  EXPECT_EQ(procedure.received, (std::vector<uint32_t>{WM_GETMINMAXINFO, WM_SETFOCUS}));
+  EXPECT_EQ(platform.WindowFrame(), (Rect{-4, -4, 724, 573}));
+  EXPECT_EQ(procedure.received, (std::vector<uint32_t>{msg::GetMinMaxInfo, msg::SetFocus}));
   EXPECT_TRUE(platform.HasInvalidArea());
   EXPECT_EQ(platform.LogLines("show "), std::vector<std::string>{"max"});
 }
@@ -328,7 +328,7 @@ TEST(HeadlessWindow, CreationCanBeRefused) {
   options.canCreateWindow = false;
   HeadlessPlatform platform(options);
   RecordingProcedure procedure(platform);
-  EXPECT_FALSE(platform.CreateWindow("t", 648, 480));
+  EXPECT_FALSE(platform.OpenWindow("t", 648, 480));
   EXPECT_FALSE(platform.WindowExists());
   EXPECT_TRUE(procedure.received.empty());
   EXPECT_FALSE(platform.LastError().empty());
@@ -336,21 +336,21 @@ TEST(HeadlessWindow, CreationCanBeRefused) {
 
 TEST(HeadlessWindow, FontsAndCaret) {
   HeadlessPlatform platform;
-  EXPECT_EQ(platform.GetTextMetrics().height, 16);
+  EXPECT_EQ(platform.CurrentFontMetrics().height, 16);
   FontRequest request{"Courier New", 9, 22, 400};
   EXPECT_TRUE(platform.SelectConsoleFont(&request));
-  EXPECT_EQ(platform.GetTextMetrics().height, 22);
+  EXPECT_EQ(platform.CurrentFontMetrics().height, 22);
   ASSERT_TRUE(platform.SelectedFont());
   EXPECT_EQ(platform.SelectedFont()->face, "Courier New");
   EXPECT_TRUE(platform.SelectConsoleFont(nullptr));
-  EXPECT_EQ(platform.GetTextMetrics().height, 16);
+  EXPECT_EQ(platform.CurrentFontMetrics().height, 16);
 
-  platform.CreateCaret(9, 2);
-  platform.SetCaretPos(18, 39);
-  platform.ShowCaret();
+  platform.CreateCaretBar(9, 2);
+  platform.MoveCaret(18, 39);
+  platform.ShowCaretBar();
   EXPECT_TRUE(platform.CaretVisible());
   EXPECT_EQ(platform.CaretPos(), (Point{18, 39}));
-  platform.DestroyCaret();
+  platform.DestroyCaretBar();
   EXPECT_FALSE(platform.CaretVisible());
   EXPECT_EQ(platform.LogLines("caret "),
             (std::vector<std::string>{"create 9 2", "pos 18 39", "show", "destroy"}));

@@ -32,28 +32,28 @@ TEST(KeyboardScript, PressKeyProducesWhatWindowsSends) {
     std::vector<Row> expected;
   };
   const Case cases[] = {
-      {A, 0, {M(WM_KEYDOWN, A, 0), M(WM_CHAR, 'a', 0), M(WM_KEYUP, A, 0)}},
+      {A, 0, {M(msg::KeyDown, A, 0), M(msg::Char, 'a', 0), M(msg::KeyUp, A, 0)}},
       {A, kModShift,
-       {M(WM_KEYDOWN, A, kModShift), M(WM_CHAR, 'A', kModShift), M(WM_KEYUP, A, kModShift)}},
-      {A, kModCtrl, {M(WM_KEYDOWN, A, kModCtrl), M(WM_CHAR, 1, kModCtrl), M(WM_KEYUP, A, kModCtrl)}},
+       {M(msg::KeyDown, A, kModShift), M(msg::Char, 'A', kModShift), M(msg::KeyUp, A, kModShift)}},
+      {A, kModCtrl, {M(msg::KeyDown, A, kModCtrl), M(msg::Char, 1, kModCtrl), M(msg::KeyUp, A, kModCtrl)}},
       {'Z', kModCtrl,
-       {M(WM_KEYDOWN, 'Z', kModCtrl), M(WM_CHAR, 26, kModCtrl), M(WM_KEYUP, 'Z', kModCtrl)}},
-      {A, kModAlt, {M(WM_SYSKEYDOWN, A, kModAlt), M(WM_SYSKEYUP, A, kModAlt)}},
-      {A, CtrlAlt, {M(WM_KEYDOWN, A, CtrlAlt), M(WM_KEYUP, A, CtrlAlt)}},
-      {vk::F4, kModAlt, {M(WM_SYSKEYDOWN, vk::F4, kModAlt), M(WM_SYSKEYUP, vk::F4, kModAlt)}},
-      {vk::F10, 0, {M(WM_SYSKEYDOWN, vk::F10, 0), M(WM_SYSKEYUP, vk::F10, 0)}},
-      {vk::F12, CtrlAlt, {M(WM_KEYDOWN, vk::F12, CtrlAlt), M(WM_KEYUP, vk::F12, CtrlAlt)}},
-      {vk::Left, 0, {M(WM_KEYDOWN, vk::Left, 0), M(WM_KEYUP, vk::Left, 0)}},
+       {M(msg::KeyDown, 'Z', kModCtrl), M(msg::Char, 26, kModCtrl), M(msg::KeyUp, 'Z', kModCtrl)}},
+      {A, kModAlt, {M(msg::SysKeyDown, A, kModAlt), M(msg::SysKeyUp, A, kModAlt)}},
+      {A, CtrlAlt, {M(msg::KeyDown, A, CtrlAlt), M(msg::KeyUp, A, CtrlAlt)}},
+      {vk::F4, kModAlt, {M(msg::SysKeyDown, vk::F4, kModAlt), M(msg::SysKeyUp, vk::F4, kModAlt)}},
+      {vk::F10, 0, {M(msg::SysKeyDown, vk::F10, 0), M(msg::SysKeyUp, vk::F10, 0)}},
+      {vk::F12, CtrlAlt, {M(msg::KeyDown, vk::F12, CtrlAlt), M(msg::KeyUp, vk::F12, CtrlAlt)}},
+      {vk::Left, 0, {M(msg::KeyDown, vk::Left, 0), M(msg::KeyUp, vk::Left, 0)}},
       {vk::Return, kModCtrl,
-       {M(WM_KEYDOWN, vk::Return, kModCtrl), M(WM_CHAR, 13, kModCtrl),
-        M(WM_KEYUP, vk::Return, kModCtrl)}},
+       {M(msg::KeyDown, vk::Return, kModCtrl), M(msg::Char, 13, kModCtrl),
+        M(msg::KeyUp, vk::Return, kModCtrl)}},
       {vk::Back, kModCtrl,
-       {M(WM_KEYDOWN, vk::Back, kModCtrl), M(WM_CHAR, 8, kModCtrl),
-        M(WM_KEYUP, vk::Back, kModCtrl)}},
-      {vk::Escape, 0, {M(WM_KEYDOWN, vk::Escape, 0), M(WM_CHAR, 27, 0), M(WM_KEYUP, vk::Escape, 0)}},
-      {'7', 0, {M(WM_KEYDOWN, '7', 0), M(WM_CHAR, '7', 0), M(WM_KEYUP, '7', 0)}},
-      {'7', kModCtrl, {M(WM_KEYDOWN, '7', kModCtrl), M(WM_KEYUP, '7', kModCtrl)}},
-      {vk::Shift, kModShift, {M(WM_KEYDOWN, vk::Shift, kModShift), M(WM_KEYUP, vk::Shift, kModShift)}},
+       {M(msg::KeyDown, vk::Back, kModCtrl), M(msg::Char, 8, kModCtrl),
+        M(msg::KeyUp, vk::Back, kModCtrl)}},
+      {vk::Escape, 0, {M(msg::KeyDown, vk::Escape, 0), M(msg::Char, 27, 0), M(msg::KeyUp, vk::Escape, 0)}},
+      {'7', 0, {M(msg::KeyDown, '7', 0), M(msg::Char, '7', 0), M(msg::KeyUp, '7', 0)}},
+      {'7', kModCtrl, {M(msg::KeyDown, '7', kModCtrl), M(msg::KeyUp, '7', kModCtrl)}},
+      {vk::Shift, kModShift, {M(msg::KeyDown, vk::Shift, kModShift), M(msg::KeyUp, vk::Shift, kModShift)}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Rows(PressKey(c.vk, c.mods)), c.expected) << "vk " << int{c.vk} << " mods " << int{c.mods};
@@ -63,23 +63,23 @@ TEST(KeyboardScript, PressKeyProducesWhatWindowsSends) {
 TEST(KeyboardScript, TypeTextAndConcatenation) {
   const KeyScript typed = TypeText("bC \xE7.\n", 40);
   const std::vector<Row> expected = {
-      M(WM_KEYDOWN, 'B', 0, 40),          M(WM_CHAR, 'b', 0, 40),
-      M(WM_KEYUP, 'B', 0, 40),            M(WM_KEYDOWN, 'C', kModShift, 40),
-      M(WM_CHAR, 'C', kModShift, 40),     M(WM_KEYUP, 'C', kModShift, 40),
-      M(WM_KEYDOWN, vk::Space, 0, 40),    M(WM_CHAR, ' ', 0, 40),
-      M(WM_KEYUP, vk::Space, 0, 40),      M(WM_CHAR, 0xE7, 0, 40),
-      M(WM_CHAR, '.', 0, 40),             M(WM_KEYDOWN, vk::Return, 0, 40),
-      M(WM_CHAR, 13, 0, 40),              M(WM_KEYUP, vk::Return, 0, 40),
+      M(msg::KeyDown, 'B', 0, 40),          M(msg::Char, 'b', 0, 40),
+      M(msg::KeyUp, 'B', 0, 40),            M(msg::KeyDown, 'C', kModShift, 40),
+      M(msg::Char, 'C', kModShift, 40),     M(msg::KeyUp, 'C', kModShift, 40),
+      M(msg::KeyDown, vk::Space, 0, 40),    M(msg::Char, ' ', 0, 40),
+      M(msg::KeyUp, vk::Space, 0, 40),      M(msg::Char, 0xE7, 0, 40),
+      M(msg::Char, '.', 0, 40),             M(msg::KeyDown, vk::Return, 0, 40),
+      M(msg::Char, 13, 0, 40),              M(msg::KeyUp, vk::Return, 0, 40),
   };
   EXPECT_EQ(Rows(typed), expected);
 
   const KeyScript chord = KeyDown(vk::Control, kModCtrl) + PressKey(vk::Cancel, kModCtrl) +
                           KeyUp(vk::Control, 0);
   ASSERT_EQ(chord.size(), 4u);
-  EXPECT_EQ(Rows(chord), (std::vector<Row>{M(WM_KEYDOWN, vk::Control, kModCtrl),
-                                            M(WM_KEYDOWN, vk::Cancel, kModCtrl),
-                                            M(WM_KEYUP, vk::Cancel, kModCtrl),
-                                            M(WM_KEYUP, vk::Control, 0)}));
+  EXPECT_EQ(Rows(chord), (std::vector<Row>{M(msg::KeyDown, vk::Control, kModCtrl),
+                                            M(msg::KeyDown, vk::Cancel, kModCtrl),
+                                            M(msg::KeyUp, vk::Cancel, kModCtrl),
+                                            M(msg::KeyUp, vk::Control, 0)}));
   EXPECT_EQ(Rows(Concat({KeyDown(vk::Control, kModCtrl), PressKey(vk::Cancel, kModCtrl),
                          KeyUp(vk::Control, 0)})),
             Rows(chord));

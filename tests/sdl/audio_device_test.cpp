@@ -150,8 +150,8 @@ TEST_F(SdlAudioTest, WithoutAnyDeviceEverythingIsSilentAndImmediate) {
     EXPECT_FALSE(audio.SpeechPlaying());
   }
   const std::vector<uint8_t> tone = MakeWaveImage({96, 160});
-  EXPECT_FALSE(audio.PlaySoundMemory(tone.data(), kSndAsync | kSndMemory | kSndLoop));
-  EXPECT_TRUE(audio.PlaySoundMemory(nullptr, kSndAsync));
+  EXPECT_FALSE(audio.PlayWaveImage(tone.data(), kSndAsync | kSndMemory | kSndLoop));
+  EXPECT_TRUE(audio.PlayWaveImage(nullptr, kSndAsync));
 }
 
 TEST_F(SdlAudioTest, ToneLoopsUntilStoppedAndItsBufferIsNotNeededAfterwards) {
@@ -166,9 +166,9 @@ TEST_F(SdlAudioTest, ToneLoopsUntilStoppedAndItsBufferIsNotNeededAfterwards) {
     SdlAudio audio(wake_, {dir_.Path()});
     auto tone = std::make_unique<std::vector<uint8_t>>(MakeWaveImage(samples));
     const auto start = Clock::now();
-    ASSERT_TRUE(audio.PlaySoundMemory(tone->data(), kSndAsync | kSndMemory | kSndLoop));
+    ASSERT_TRUE(audio.PlayWaveImage(tone->data(), kSndAsync | kSndMemory | kSndLoop));
     SDL_Delay(300);
-    ASSERT_TRUE(audio.PlaySoundMemory(nullptr, kSndAsync));
+    ASSERT_TRUE(audio.PlayWaveImage(nullptr, kSndAsync));
     toneSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     tone.reset();  // freed the moment the sound has stopped
     SDL_Delay(100);
@@ -195,10 +195,10 @@ TEST_F(SdlAudioTest, ToneWithoutAsyncReturnsWhenItHasBeenPlayed) {
   SdlAudio audio(wake_, {dir_.Path()});
   const std::vector<uint8_t> tone = MakeWaveImage(std::vector<uint8_t>(2205, 160));
   const auto start = Clock::now();
-  ASSERT_TRUE(audio.PlaySoundMemory(tone.data(), kSndMemory));
+  ASSERT_TRUE(audio.PlayWaveImage(tone.data(), kSndMemory));
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   EXPECT_GE(seconds, 0.15);
-  EXPECT_FALSE(audio.PlaySoundMemory(tone.data(), kSndMemory | kSndLoop));
+  EXPECT_FALSE(audio.PlayWaveImage(tone.data(), kSndMemory | kSndLoop));
 }
 
 TEST_F(SdlAudioTest, BrokenToneHeaderIsRefusedAndStopsTheOldTone) {
@@ -207,11 +207,11 @@ TEST_F(SdlAudioTest, BrokenToneHeaderIsRefusedAndStopsTheOldTone) {
     const std::vector<uint8_t> good = MakeWaveImage(std::vector<uint8_t>(100, 160));
     std::vector<uint8_t> broken = good;
     broken[40] = 0xFF;  // data larger than the image
-    ASSERT_TRUE(audio.PlaySoundMemory(good.data(), kSndAsync | kSndMemory | kSndLoop));
+    ASSERT_TRUE(audio.PlayWaveImage(good.data(), kSndAsync | kSndMemory | kSndLoop));
     SDL_Delay(100);
-    EXPECT_FALSE(audio.PlaySoundMemory(broken.data(), kSndAsync | kSndMemory | kSndLoop));
+    EXPECT_FALSE(audio.PlayWaveImage(broken.data(), kSndAsync | kSndMemory | kSndLoop));
     const std::vector<uint8_t> notWave = {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e', '!', 0};
-    EXPECT_FALSE(audio.PlaySoundMemory(notWave.data(), kSndAsync | kSndMemory));
+    EXPECT_FALSE(audio.PlayWaveImage(notWave.data(), kSndAsync | kSndMemory));
     SDL_Delay(200);
   }
   const std::vector<float> captured = Captured();
@@ -234,10 +234,10 @@ TEST_F(SdlAudioTest, AnIdleDeviceIsLetGoAndOpenedAgainByTheNextSound) {
   SdlAudio audio(wake_, {dir_.Path()});
   EXPECT_FALSE(audio.DeviceOpen());
   const std::vector<uint8_t> tone = MakeWaveImage(std::vector<uint8_t>(2205, 160));
-  ASSERT_TRUE(audio.PlaySoundMemory(tone.data(), kSndAsync | kSndMemory | kSndLoop));
+  ASSERT_TRUE(audio.PlayWaveImage(tone.data(), kSndAsync | kSndMemory | kSndLoop));
   audio.ReleaseIdleDevice();  // a looping tone is not idle
   EXPECT_TRUE(audio.DeviceOpen());
-  ASSERT_TRUE(audio.PlaySoundMemory(nullptr, kSndAsync));
+  ASSERT_TRUE(audio.PlayWaveImage(nullptr, kSndAsync));
   audio.ReleaseIdleDevice();
   EXPECT_FALSE(audio.DeviceOpen());
 

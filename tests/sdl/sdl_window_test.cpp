@@ -79,14 +79,14 @@ class Recorder final : public WindowProcedure {
   virtual ~Recorder() = default;
   intptr_t HandleMessage(const Message& message) override {
     messages.push_back(message);
-    if (message.message == WM_GETMINMAXINFO) {
+    if (message.message == msg::GetMinMaxInfo) {
       auto* info = reinterpret_cast<MinMaxInfo*>(message.lParam);
       info->minTrackSize = Point{16 * 9, 4 * 22};
       info->maxTrackSize = Point{80 * 9, 25 * 22};
       info->maxSize = info->maxTrackSize;
-    } else if (message.message == WM_PAINT) {
-      platform_.BeginPaint();
-      platform_.EndPaint();
+    } else if (message.message == msg::Paint) {
+      platform_.BeginRepaint();
+      platform_.EndRepaint();
     }
     return 0;
   }
@@ -128,7 +128,7 @@ class SdlWindowTest : public testing::Test {
     testing::internal::CaptureStderr();
     ASSERT_TRUE(platform_->SelectConsoleFont(&font));
     testing::internal::GetCapturedStderr();
-    ASSERT_TRUE(platform_->CreateWindow("Pinorama", 80 * 9, 25 * 22)) << platform_->LastError();
+    ASSERT_TRUE(platform_->OpenWindow("Pinorama", 80 * 9, 25 * 22)) << platform_->LastError();
   }
 
   std::vector<Rgb> Pixels(const Rect& area) { return ReadWindowImage(*platform_, area); }
@@ -193,8 +193,8 @@ TEST(SdlPlatformTest, OffScreenWhenAskedFor) {
 }
 
 TEST_F(SdlWindowTest, CreationAsksTheProcedureForLimitsAndAppliesThem) {
-  ASSERT_TRUE(P().CreateWindow("Pinorama \xE9 \x80", 2000, 20)) << P().LastError();
-  EXPECT_EQ(recorder_->Numbers(), (std::vector<uint32_t>{WM_GETMINMAXINFO, WM_CREATE}));
+  ASSERT_TRUE(P().OpenWindow("Pinorama \xE9 \x80", 2000, 20)) << P().LastError();
+  EXPECT_EQ(recorder_->Numbers(), (std::vector<uint32_t>{msg::GetMinMaxInfo, msg::Create}));
   SDL_Window* window = SdlWindowOf(P());
   ASSERT_NE(window, nullptr);
   int w = 0, h = 0;
@@ -209,12 +209,12 @@ TEST_F(SdlWindowTest, CreationAsksTheProcedureForLimitsAndAppliesThem) {
   EXPECT_EQ(w, 80 * 9);
   EXPECT_EQ(h, 4 * 22);
   EXPECT_STREQ(SDL_GetWindowTitle(window), "Pinorama \xC3\xA9 \xE2\x82\xAC");
-  EXPECT_FALSE(P().CreateWindow("again", 100, 100));
+  EXPECT_FALSE(P().OpenWindow("again", 100, 100));
 
-  P().ShowWindow(false);
-  const Rect outer = P().GetWindowRect();
+  P().ShowConsoleWindow(false);
+  const Rect outer = P().WindowFrame();
   EXPECT_GE(outer.Width(), 80 * 9);
-  const SystemMetrics metrics = P().GetSystemMetrics();
+  const SystemMetrics metrics = P().DisplayMetrics();
   EXPECT_EQ(metrics.frameX, 0);
   EXPECT_EQ(metrics.caption, 0);
   EXPECT_GT(metrics.screenWidth, 0);
@@ -222,7 +222,7 @@ TEST_F(SdlWindowTest, CreationAsksTheProcedureForLimitsAndAppliesThem) {
 
 TEST_F(SdlWindowTest, FontsAreMonospacedAndSizedToTheCell) {
   ASSERT_TRUE(P().SelectConsoleFont(nullptr));
-  const FontMetrics stock = P().GetTextMetrics();
+  const FontMetrics stock = P().CurrentFontMetrics();
   EXPECT_EQ(stock.height, 16);
   EXPECT_GT(stock.aveCharWidth, 4);
   EXPECT_EQ(stock.aveCharWidth, stock.maxCharWidth);
@@ -241,11 +241,11 @@ TEST_F(SdlWindowTest, FontsAreMonospacedAndSizedToTheCell) {
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(said.rfind("pinorama: font \"Lucida Console\" not found; using \"", 0), 0u) << said;
   EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
-  EXPECT_EQ(P().GetTextMetrics().height, 18);
-  EXPECT_EQ(P().GetTextMetrics().aveCharWidth, 12);
+  EXPECT_EQ(P().CurrentFontMetrics().height, 18);
+  EXPECT_EQ(P().CurrentFontMetrics().aveCharWidth, 12);
 
   EXPECT_TRUE(P().SelectConsoleFont(&lucida));
-  const FontMetrics console = P().GetTextMetrics();
+  const FontMetrics console = P().CurrentFontMetrics();
   EXPECT_EQ(console.height, 22);
   EXPECT_EQ(console.aveCharWidth, 9);
   EXPECT_EQ(console.maxCharWidth, 9);
@@ -255,8 +255,8 @@ TEST_F(SdlWindowTest, FontsAreMonospacedAndSizedToTheCell) {
   // Absurd sizes from a settings file are held to something drawable.
   const FontRequest huge{"DejaVu Sans Mono", 100000, -100000, 400};
   EXPECT_TRUE(P().SelectConsoleFont(&huge));
-  EXPECT_LE(P().GetTextMetrics().height, 200);
-  EXPECT_LE(P().GetTextMetrics().aveCharWidth, 200);
+  EXPECT_LE(P().CurrentFontMetrics().height, 200);
+  EXPECT_LE(P().CurrentFontMetrics().aveCharWidth, 200);
 }
 
 // Every pixel of a glyph cell is the background, the text colour or a mix
@@ -280,12 +280,12 @@ void ExpectOnlyMixes(const std::vector<Rgb>& pixels, Rgb text, Rgb background) {
 
 TEST_F(SdlWindowTest, TextRunsAreDrawnInTheirColoursOnOpaqueBackground) {
   CreateConsoleWindow();
-  P().ShowWindow(false);
+  P().ShowConsoleWindow(false);
   P().BeginDraw();
   const uint8_t first[] = {'A', 0xC9, ' '};  // "AÉ "
-  P().DrawText(9, 22, first, 3, kYellow, kBlue);
+  P().DrawTextRun(9, 22, first, 3, kYellow, kBlue);
   const uint8_t second[] = {'#'};
-  P().DrawText(36, 22, second, 1, kWhite, kRed);
+  P().DrawTextRun(36, 22, second, 1, kWhite, kRed);
   P().EndDraw();
 
   ExpectOnlyMixes(Pixels(Rect{9, 22, 18, 44}), kYellow, kBlue);
@@ -304,9 +304,9 @@ TEST_F(SdlWindowTest, PixelCopiesFillsAndTheMagnifiedImage) {
   CreateConsoleWindow();
   P().BeginDraw();
   const uint8_t text[] = {'P', 'i', 'n', 'o'};
-  P().DrawText(0, 22, text, 4, kYellow, kBlue);
-  P().FillRect(Rect{100, 100, 108, 104}, kGreen);
-  P().FillRect(Rect{108, 100, 116, 104}, kRed);
+  P().DrawTextRun(0, 22, text, 4, kYellow, kBlue);
+  P().FillArea(Rect{100, 100, 108, 104}, kGreen);
+  P().FillArea(Rect{108, 100, 116, 104}, kRed);
 
   // The scroll of the text screen: one row up, overlapping.
   const std::vector<Rgb> row = Pixels(Rect{0, 22, 36, 44});
@@ -316,14 +316,14 @@ TEST_F(SdlWindowTest, PixelCopiesFillsAndTheMagnifiedImage) {
 
   // Magnified twice, nearest pixel: source (100, 100) at (200, 200).
   P().CaptureWindowImage(80 * 9, 25 * 22);
-  P().FillRect(Rect{100, 100, 116, 104}, kBlack);
+  P().FillArea(Rect{100, 100, 116, 104}, kBlack);
   P().DrawStretchedImage(Rect{100, 100, 116, 104}, Rect{200, 200, 232, 208});
   for (const Rgb& p : Pixels(Rect{200, 200, 216, 208})) ASSERT_EQ(p, kGreen);
   for (const Rgb& p : Pixels(Rect{216, 200, 232, 208})) ASSERT_EQ(p, kRed);
   // The image is the one captured, not the window as it is now.
   for (const Rgb& p : Pixels(Rect{100, 100, 116, 104})) ASSERT_EQ(p, kBlack);
   P().ReleaseWindowImage();
-  P().FillRect(Rect{200, 200, 232, 208}, kBlack);
+  P().FillArea(Rect{200, 200, 232, 208}, kBlack);
   P().DrawStretchedImage(Rect{100, 100, 116, 104}, Rect{200, 200, 232, 208});
   for (const Rgb& p : Pixels(Rect{200, 200, 232, 208})) ASSERT_EQ(p, kBlack);
   P().EndDraw();
@@ -331,20 +331,20 @@ TEST_F(SdlWindowTest, PixelCopiesFillsAndTheMagnifiedImage) {
 
 TEST_F(SdlWindowTest, TheCaretIsShownOverTheImageNotDrawnIntoIt) {
   CreateConsoleWindow();
-  P().ShowWindow(false);
+  P().ShowConsoleWindow(false);
   const std::vector<Rgb> before = Pixels(Rect{0, 0, 90, 44});
-  P().CreateCaret(9, 2);
-  P().SetCaretPos(18, 17);
+  P().CreateCaretBar(9, 2);
+  P().MoveCaret(18, 17);
   EXPECT_EQ(ShownCaret(P()), Rect{});
-  P().ShowCaret();
+  P().ShowCaretBar();
   EXPECT_EQ(ShownCaret(P()), (Rect{18, 17, 27, 19}));
-  P().SetCaretPos(27, 39);
+  P().MoveCaret(27, 39);
   EXPECT_EQ(ShownCaret(P()), (Rect{27, 39, 36, 41}));
-  P().Sleep(0);  // presents
+  P().SleepMs(0);  // presents
   EXPECT_EQ(Pixels(Rect{0, 0, 90, 44}), before);
-  P().DestroyCaret();
+  P().DestroyCaretBar();
   EXPECT_EQ(ShownCaret(P()), Rect{});
-  P().ShowCaret();
+  P().ShowCaretBar();
   EXPECT_EQ(ShownCaret(P()), Rect{});
 }
 
@@ -363,7 +363,7 @@ TEST_F(SdlWindowTest, EventsAreQueuedAsMessagesAndOnlyDispatchedOnRequest) {
   const Uint32 id = SDL_GetWindowID(SdlWindowOf(P()));
   recorder_->messages.clear();
   Message m;
-  while (P().PeekMessage(m)) {
+  while (P().TakeMessage(m)) {
   }
 
   SDL_Event down = KeyEvent(SDLK_e, SDL_SCANCODE_E, KMOD_LSHIFT, true);
@@ -401,31 +401,31 @@ TEST_F(SdlWindowTest, EventsAreQueuedAsMessagesAndOnlyDispatchedOnRequest) {
 
   // Sleeping takes the events in but hands nothing to the procedure.
   const uint64_t start = P().MonotonicMs();
-  P().Sleep(30);
+  P().SleepMs(30);
   EXPECT_GE(P().MonotonicMs() - start, 30u);
   EXPECT_TRUE(recorder_->messages.empty());
-  EXPECT_TRUE(P().IsActiveWindow());
+  EXPECT_TRUE(P().WindowHasFocus());
 
   std::vector<Message> got;
   std::vector<bool> shift;
-  while (P().PeekMessage(m)) {
+  while (P().TakeMessage(m)) {
     got.push_back(m);
     shift.push_back(P().IsKeyHeld(16));
   }
   const std::vector<Message> expected{
-      {WM_KEYDOWN, 'E', 1},
-      {WM_CHAR, 0xC9, 1},
-      {WM_KEYUP, 'E', 1 | (intptr_t{3} << 30)},
-      {WM_MOUSEMOVE, 0, MakePointParam(30, 31)},
-      {WM_RBUTTONDOWN, 0, MakePointParam(80 * 9 - 1, 7)},
-      {WM_SETFOCUS, 0, 0},
-      {WM_CLOSE, 0, 0},
+      {msg::KeyDown, 'E', 1},
+      {msg::Char, 0xC9, 1},
+      {msg::KeyUp, 'E', 1 | (intptr_t{3} << 30)},
+      {msg::MouseMove, 0, MakePointParam(30, 31)},
+      {msg::RightButtonDown, 0, MakePointParam(80 * 9 - 1, 7)},
+      {msg::SetFocus, 0, 0},
+      {msg::Close, 0, 0},
   };
   ASSERT_EQ(got.size(), expected.size());
   for (size_t i = 0; i < got.size(); ++i) {
     EXPECT_EQ(got[i].message, expected[i].message) << i;
     EXPECT_EQ(got[i].wParam & 0xFF, expected[i].wParam & 0xFF) << i;
-    if (got[i].message != WM_RBUTTONDOWN && got[i].message != WM_MOUSEMOVE) continue;
+    if (got[i].message != msg::RightButtonDown && got[i].message != msg::MouseMove) continue;
     EXPECT_EQ(got[i].lParam, expected[i].lParam) << i;
   }
   EXPECT_EQ(shift, (std::vector<bool>{true, true, false, false, false, false, false}));
@@ -434,7 +434,7 @@ TEST_F(SdlWindowTest, EventsAreQueuedAsMessagesAndOnlyDispatchedOnRequest) {
 TEST_F(SdlWindowTest, WaitMessageSleepsUntilInputArrives) {
   CreateConsoleWindow();
   Message m;
-  while (P().PeekMessage(m)) {
+  while (P().TakeMessage(m)) {
   }
   std::thread typist([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(80));
@@ -442,44 +442,44 @@ TEST_F(SdlWindowTest, WaitMessageSleepsUntilInputArrives) {
     SDL_PushEvent(&key);
   });
   const uint64_t start = P().MonotonicMs();
-  P().WaitMessage();
+  P().WaitForMessage();
   typist.join();
   EXPECT_GE(P().MonotonicMs() - start, 60u);
-  ASSERT_TRUE(P().PeekMessage(m));
-  EXPECT_EQ(m.message, WM_KEYDOWN);
+  ASSERT_TRUE(P().TakeMessage(m));
+  EXPECT_EQ(m.message, msg::KeyDown);
   EXPECT_EQ(m.wParam, 112u);
 
   // A pending repaint or quit is something to wait for too.
-  P().InvalidateRect(nullptr, false);
-  P().WaitMessage();
-  ASSERT_TRUE(P().PeekMessage(m));
-  EXPECT_EQ(m.message, WM_PAINT);
-  P().DispatchMessage(m);
-  P().PostQuitMessage(3);
-  P().WaitMessage();
-  ASSERT_TRUE(P().PeekMessage(m));
-  EXPECT_EQ(m, (Message{WM_QUIT, 3, 0}));
+  P().Invalidate(nullptr, false);
+  P().WaitForMessage();
+  ASSERT_TRUE(P().TakeMessage(m));
+  EXPECT_EQ(m.message, msg::Paint);
+  P().Deliver(m);
+  P().PostQuit(3);
+  P().WaitForMessage();
+  ASSERT_TRUE(P().TakeMessage(m));
+  EXPECT_EQ(m, (Message{msg::Quit, 3, 0}));
 }
 
 TEST_F(SdlWindowTest, DestroyingSendsDestroyAndLetsANewWindowBeMade) {
   CreateConsoleWindow();
   recorder_->messages.clear();
-  P().DestroyWindow();
-  EXPECT_EQ(recorder_->Numbers(), std::vector<uint32_t>{WM_DESTROY});
+  P().CloseConsoleWindow();
+  EXPECT_EQ(recorder_->Numbers(), std::vector<uint32_t>{msg::Destroy});
   EXPECT_EQ(SdlWindowOf(P()), nullptr);
-  EXPECT_FALSE(P().IsActiveWindow());
-  EXPECT_EQ(P().GetWindowRect(), Rect{});
+  EXPECT_FALSE(P().WindowHasFocus());
+  EXPECT_EQ(P().WindowFrame(), Rect{});
   // Drawing without a window is harmless.
   P().BeginDraw();
   const uint8_t text[] = {'x'};
-  P().DrawText(0, 0, text, 1, kWhite, kBlack);
+  P().DrawTextRun(0, 0, text, 1, kWhite, kBlack);
   P().CopyPixels(Rect{0, 0, 9, 22}, 9, 0);
   P().CaptureWindowImage(10, 10);
   P().EndDraw();
   P().SetWindowTitle("gone");
-  P().DestroyWindow();
-  EXPECT_EQ(recorder_->Numbers(), std::vector<uint32_t>{WM_DESTROY});
-  EXPECT_TRUE(P().CreateWindow("Pinorama", 80 * 9, 25 * 22));
+  P().CloseConsoleWindow();
+  EXPECT_EQ(recorder_->Numbers(), std::vector<uint32_t>{msg::Destroy});
+  EXPECT_TRUE(P().OpenWindow("Pinorama", 80 * 9, 25 * 22));
   EXPECT_NE(SdlWindowOf(P()), nullptr);
 }
 

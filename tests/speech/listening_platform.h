@@ -51,10 +51,10 @@ class ListeningPlatform : public platform::HeadlessPlatform {
   // options' time.
   std::vector<platform::LocalDateTime> clock;
 
-  unsigned SendMciString(const char* command, char* reply, unsigned replyCapacity) override {
+  unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override {
     lastReplyCapacity = replyCapacity;
     const size_t spans = Spans().size();
-    const unsigned result = HeadlessPlatform::SendMciString(command, reply, replyCapacity);
+    const unsigned result = HeadlessPlatform::SendSpeechCommand(command, reply, replyCapacity);
     if (Spans().size() > spans) {
       screens_[Log().size() - 1] = watched != nullptr ? ScreenText(*watched) : "";
     }
