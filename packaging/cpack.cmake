@@ -31,10 +31,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pinorama developers <pinorama@localhost>")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The libraries come from the binary's own links when dpkg-shlibdeps is at
-# hand (package dpkg-dev), else from this list. The font is loaded at run time.
+# The libraries come from the binary's own links when dpkg-shlibdeps (package
+# dpkg-dev) and `file` (which CPack runs to find the binaries) are at hand, else
+# from this list. The font is loaded at run time.
 find_program(PINORAMA_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(PINORAMA_DPKG_SHLIBDEPS)
+find_program(PINORAMA_FILE file)
+if(PINORAMA_DPKG_SHLIBDEPS AND PINORAMA_FILE)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 else()

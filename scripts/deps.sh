@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pinorama needs that are missing.
 # Usage: scripts/deps.sh play|test
+#   play: build and run the game, and make its Debian package (the PNG icons
+#         need rsvg-convert, CPack needs `file`)
+#   test: all of play, and what the tests, benchmarks and fuzz targets need
+# Installs with --no-install-recommends: list every package a step needs,
+# even one that a recommendation brings on a desktop machine.
 set -euo pipefail
 
 play_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   libsndfile1-dev libespeak-ng-dev espeak-ng-data libinih-dev libsoundtouch-dev
+  librsvg2-bin file
 )
 test_packages=(
   "${play_packages[@]}"

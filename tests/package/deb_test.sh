@@ -48,6 +48,12 @@ expected=(
   usr/share/icons/hicolor/scalable/apps/pinorama.svg
 )
 [[ $speech == with-speech ]] && expected+=(usr/share/games/pinorama/ajj.dat)
+# The build draws the PNG icons wherever rsvg-convert is installed.
+if command -v rsvg-convert >/dev/null; then
+  for size in 48 128 256; do
+    expected+=("usr/share/icons/hicolor/${size}x${size}/apps/pinorama.png")
+  done
+fi
 for file in "${expected[@]}"; do
   [[ -f "$root/$file" ]] || fail "$file is not in the package"
 done
