@@ -7,7 +7,6 @@
 // callback that started the span.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/sdl_audio.h"
+#include "tests/support/wave_files.h"
 
 namespace {
 
@@ -45,14 +45,7 @@ class Environment {
     wake_ = SDL_RegisterEvents(1);
     std::string pattern = (std::filesystem::temp_directory_path() / "pinorama-bench-XXXXXX");
     dir_ = mkdtemp(pattern.data());
-    SF_INFO info{};
-    info.samplerate = 22050;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* file = sf_open((dir_ / "speech.wav").c_str(), SFM_WRITE, &info);
-    std::vector<int16_t> samples(22050, 1000);
-    sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
-    sf_close(file);
+    pinorama::platform::testing::WriteTestWav(dir_ / "speech.wav", 22050);
   }
   ~Environment() {
     std::error_code ignored;
@@ -117,13 +110,13 @@ void BM_SpeechFirstSample(benchmark::State& state) {
   Latencies latencies;
   for (auto _ : state) {
     state.PauseTiming();
-    audio.SendCommand("open speech.wav type waveaudio alias b", nullptr, 0, nullptr);
-    audio.SendCommand("set b time format samples", nullptr, 0, nullptr);
+    audio.SendCommand("open speech.wav type waveaudio alias b", nullptr, 0);
+    audio.SendCommand("set b time format samples", nullptr, 0);
     IdleRandomly(random);
     state.ResumeTiming();
     const auto start = Clock::now();
-    bool wait = false;
-    if (audio.SendCommand("play b from 0 to 2205 wait", nullptr, 0, &wait) != 0) {
+    // Without "wait", so that the first sample can be timed meanwhile.
+    if (audio.SendCommand("play b from 0 to 2205", nullptr, 0) != 0) {
       state.SkipWithError("play refused");
     }
     // Returns from the callback that handed out the span's first sample.
@@ -134,7 +127,7 @@ void BM_SpeechFirstSample(benchmark::State& state) {
     state.PauseTiming();
     SDL_Event event;
     while (audio.SpeechPlaying()) SDL_WaitEventTimeout(&event, 100);
-    audio.SendCommand("close b", nullptr, 0, nullptr);
+    audio.SendCommand("close b", nullptr, 0);
     state.ResumeTiming();
   }
   latencies.Report(state);

@@ -65,6 +65,10 @@ class Console final : private platform::WindowProcedure, private BrailleHost {
 
   // ---- Keyboard -------------------------------------------------------
   void PumpMessages();
+  // After a wait that held the messages back (a phrase) ended for a request
+  // to end the program: the messages queued so far are handled now, in
+  // order, which ends the program.  Keys among them are queued as usual.
+  void ActOnEndRequest() { PumpMessages(); }
   bool KeyWaiting();
   uint8_t WaitKey();
   uint16_t EditLine(uint8_t* buffer, uint16_t capacity);

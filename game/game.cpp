@@ -60,7 +60,7 @@ constexpr uint8_t kEnter = 13;
 
 }  // namespace
 
-Game::Game(console::Console& console) : Speech(console.Platform()), console_(console) {}
+Game::Game(console::Console& console) : Speech(console.Platform(), &console), console_(console) {}
 
 void Game::Write(std::string_view text) {
   console_.Output() << text;

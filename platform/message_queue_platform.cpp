@@ -52,6 +52,27 @@ intptr_t MessageQueuePlatform::DefaultHandling(const Message& message) {
   }
 }
 
+bool MessageQueuePlatform::IsEndRequest(const Message& message, uint8_t modifiers) {
+  switch (message.message) {
+    case msg::Close:
+      return true;
+    case msg::SysKeyDown:
+      if (message.wParam == vk::F4 && (modifiers & kModAlt) != 0) return true;
+      return message.wParam == vk::Cancel;
+    case msg::KeyDown:
+      return message.wParam == vk::Cancel;
+    default:
+      return false;
+  }
+}
+
+bool MessageQueuePlatform::EndRequestQueued() const {
+  if (quitPosted_) return true;
+  return std::any_of(queue_.begin(), queue_.end(), [](const Queued& queued) {
+    return IsEndRequest(queued.message, queued.modifiers);
+  });
+}
+
 void MessageQueuePlatform::PostQuit(int exitCode) {
   quitPosted_ = true;
   quitCode_ = exitCode;

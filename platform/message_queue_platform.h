@@ -38,6 +38,11 @@ class MessageQueuePlatform : public Platform {
   // message or a repaint.
   bool HasMessageReady() const { return HasQueuedMessage() || quitPosted_ || HasInvalidArea(); }
   WindowProcedure* Procedure() const { return procedure_; }
+  // Whether a request to end the program is queued: a close, the quit
+  // message, Alt+F4 or Ctrl+Break.  Waits that hold the messages back (a
+  // phrase) end early for it, so that quitting does not wait for them.
+  bool EndRequestQueued() const;
+  static bool IsEndRequest(const Message& message, uint8_t modifiers);
 
  protected:
   // Turns whatever input has arrived into posted messages; TakeMessage

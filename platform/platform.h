@@ -80,6 +80,16 @@ inline constexpr unsigned kSndAsync = 1;
 inline constexpr unsigned kSndMemory = 4;
 inline constexpr unsigned kSndLoop = 8;
 
+// Why a "play ... wait" of the speech commands returned.  A wait that ends
+// for any reason but Heard has silenced the span.
+enum class SpeechWaitEnd {
+  Heard,         // the span was played to its end, or nothing was played
+  EndRequested,  // a request to end the program is queued (close, Alt+F4,
+                 // Ctrl+Break, quit): the caller acts on it now
+  DeviceLost,    // the audio device went away; the next sound opens another
+  TimedOut,      // no end was reported within the span's length and a margin
+};
+
 // Receives the window's messages (the console's window procedure).
 class WindowProcedure {
  public:
@@ -177,13 +187,18 @@ class Platform {
   // of Windows).  The reply is
   // written into reply (at most replyCapacity bytes, terminated); the result
   // is 0 for success and an error number otherwise.  "play ... wait" returns
-  // once the span has been heard; no message is dispatched meanwhile.
+  // once the span has been heard, or earlier when the program is asked to
+  // end or the device is lost (LastSpeechWaitEnd says which); no message is
+  // dispatched meanwhile.
   virtual unsigned SendSpeechCommand(const char* command, char* reply,
                                      unsigned replyCapacity) = 0;
   // Plays a whole RIFF/WAVE image in memory (kSndMemory), or stops what is
   // playing for nullptr (sndPlaySound on Windows).  The buffer stays the caller's and
   // must outlive the sound.
   virtual bool PlayWaveImage(const uint8_t* wave, unsigned flags) = 0;
+  // Why the last "play ... wait" returned.  A backend whose waits always
+  // run to the span's end keeps this default.
+  virtual SpeechWaitEnd LastSpeechWaitEnd() { return SpeechWaitEnd::Heard; }
 
   // ---- System ---------------------------------------------------------
   // Sleeps this long; input arriving meanwhile stays queued (Sleep on Windows).

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/audio/speech_commands.h"
+
 namespace pinorama::speech {
+
+static_assert(kSpeechSampleRate == platform::audio::kSpeechFileSampleRate,
+              "the platform checks the speech file against the rate of the spans");
 
 void SegmentPlayer::Select(const Phrase& phrase) {
   SegmentStart.assign(phrase.start);
@@ -26,8 +31,12 @@ void SegmentPlayer::PlaySegment() {
   Send();
   MciCommand = "play meusom from " + SegmentStart + " to " + SegmentEnd + " wait";
   Send();
+  const platform::SpeechWaitEnd waitEnd = platform_.LastSpeechWaitEnd();
   MciCommand = "close meusom";
   Send();
+  if (waitEnd == platform::SpeechWaitEnd::EndRequested && console_ != nullptr) {
+    console_->ActOnEndRequest();
+  }
 }
 
 }  // namespace pinorama::speech

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "console/console.h"
 #include "platform/platform.h"
 #include "speech/phrases.h"
 
@@ -15,11 +16,17 @@ class SegmentPlayer {
   static constexpr size_t kBufferSize = 152;
   static constexpr unsigned kReplyCapacity = 80;
 
-  explicit SegmentPlayer(platform::Platform& platform) : platform_(platform) {}
+  // With a console, a phrase cut short by a request to end the program
+  // (the window closed, Alt+F4, Ctrl+Break) has the console act on it at
+  // once instead of after the phrase.
+  explicit SegmentPlayer(platform::Platform& platform, console::Console* console = nullptr)
+      : platform_(platform), console_(console) {}
 
   // Opens the file, plays SegmentStart..SegmentEnd and closes it again.  The
   // platform's answers are not looked at: without the file or a device the
-  // span is silent and the call returns at once.
+  // span is silent and the call returns at once.  When the wait was cut
+  // short by a request to end, the console acts on it (which ends the
+  // program).
   void PlaySegment();
 
   // Assigns the phrase's pair without playing it.
@@ -40,6 +47,7 @@ class SegmentPlayer {
   void Send();
 
   platform::Platform& platform_;
+  console::Console* console_;
 };
 
 }  // namespace pinorama::speech

@@ -2,42 +2,28 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <iostream>
 #include <utility>
 
-#include "platform/mci_command.h"
 
 namespace pinorama::platform {
 namespace {
 
-// Tone buffers are under 12 KB; anything claiming more than this is garbage.
-constexpr uint32_t kMaxWaveBytes = 16u << 20;
 constexpr size_t kWaveHeaderBytes = 44;
 constexpr uint8_t kLowLevel = 96;
-
-uint32_t ReadLe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 int ClampSize(int value, int low, int high) { return std::max(low, std::min(value, high)); }
 
 // The frequency a square wave of the tone layout sounds at: how many low
-// halves start in the data, over the data's duration at 11025 samples/s.
-int MeasureHz(const uint8_t* data, uint32_t size) {
+// halves start in the data, over the data's duration.
+int MeasureHz(const uint8_t* data, uint32_t size, int rate) {
   if (size == 0) return 0;
   uint64_t periods = 0;
   for (uint32_t i = 0; i < size; ++i) {
     if (data[i] == kLowLevel && (i == 0 || data[i - 1] != kLowLevel)) ++periods;
   }
-  const uint64_t scaled = periods * 11025u;
+  const uint64_t scaled = periods * static_cast<uint64_t>(rate);
   return static_cast<int>((2 * scaled + size) / (2 * uint64_t{size}));
 }
 
@@ -296,75 +282,114 @@ void HeadlessPlatform::Beep(unsigned type) { Record("beep " + std::to_string(typ
 
 // ---- Sound --------------------------------------------------------------
 
+namespace {
+
+// The speech file as the options describe it: 16-bit mono samples that are
+// never read.
+class StandInSpeechFile final : public audio::WaveSource {
+ public:
+  StandInSpeechFile(long frames, int rate) {
+    layout_.format = audio::SampleFormat::S16;
+    layout_.channels = 1;
+    layout_.rate = rate;
+    layout_.dataOffset = kWaveHeaderBytes;
+    layout_.dataBytes = static_cast<uint64_t>(std::max(0L, frames)) * 2;
+  }
+  const audio::WaveLayout& Layout() const override { return layout_; }
+  std::optional<audio::PcmClip> Read(int64_t, int64_t) override { return std::nullopt; }
+
+ private:
+  audio::WaveLayout layout_;
+};
+
+}  // namespace
+
 unsigned HeadlessPlatform::SendSpeechCommand(const char* command, char* reply,
                                              unsigned replyCapacity) {
-  const std::string text = command != nullptr ? command : "";
-  Record("mci " + text);
-  if (reply != nullptr && replyCapacity > 0) reply[0] = '\0';
+  Record("mci " + std::string(command != nullptr ? command : ""));
+  return speech_.Run(command, reply, replyCapacity);
+}
 
-  const std::optional<MciCommand> parsed = ParseMciCommand(text);
-  if (!parsed) return kMciErrorUnrecognizedCommand;
-  const std::string alias = Lower(parsed->alias);
-  const auto open = std::find(openAliases_.begin(), openAliases_.end(), alias);
-  const bool isOpen = open != openAliases_.end();
-
-  switch (parsed->verb) {
-    case MciCommand::Verb::Open:
-      if (!options_.speechFilePresent) return kMciErrorFileNotFound;
-      if (isOpen) return kMciErrorDuplicateAlias;
-      openAliases_.push_back(alias);
-      return 0;
-    case MciCommand::Verb::SetTimeFormatSamples:
-      return isOpen ? 0 : kMciErrorInvalidDeviceName;
-    case MciCommand::Verb::Play: {
-      if (!isOpen) return kMciErrorInvalidDeviceName;
-      if (parsed->from >= parsed->to || parsed->to > options_.speechFileSamples) {
-        return kMciErrorOutOfRange;
-      }
-      const uint64_t samples = static_cast<uint64_t>(parsed->to - parsed->from);
-      const uint64_t durationMs =
-          options_.speechSampleRate > 0
-              ? samples * 1000u / static_cast<uint64_t>(options_.speechSampleRate)
-              : 0;
-      spans_.push_back(SpanPlayed{parsed->from, parsed->to, nowMs_, nowMs_ + durationMs});
-      // Without "wait" the span plays on while the caller goes on.
-      if (parsed->wait) nowMs_ += durationMs;
-      return 0;
-    }
-    case MciCommand::Verb::Close:
-      if (!isOpen) return kMciErrorInvalidDeviceName;
-      openAliases_.erase(open);
-      return 0;
+std::variant<std::unique_ptr<audio::WaveSource>, audio::WaveFileError>
+HeadlessPlatform::OpenWaveFile(std::string_view /*name*/) {
+  if (!options_.speechFilePresent || options_.speechSampleRate <= 0) {
+    return audio::WaveFileError::Missing;
   }
-  return kMciErrorUnrecognizedCommand;
+  return std::make_unique<StandInSpeechFile>(options_.speechFileSamples,
+                                             options_.speechSampleRate);
+}
+
+audio::SpanStart HeadlessPlatform::PlaySpan(audio::WaveSource& file, int64_t from, int64_t to) {
+  spanMs_ = static_cast<uint64_t>(to - from) * 1000u / static_cast<uint64_t>(file.Layout().rate);
+  spans_.push_back(SpanPlayed{static_cast<long>(from), static_cast<long>(to), nowMs_,
+                              nowMs_ + spanMs_});
+  return audio::SpanStart::Started;
+}
+
+SpeechWaitEnd HeadlessPlatform::WaitForSpan(uint64_t limitMs) {
+  // Where the wait would end by itself.
+  SpeechWaitEnd reason = SpeechWaitEnd::Heard;
+  uint64_t waitMs = spanMs_;
+  if (!options_.spanEndReported || waitMs > limitMs) {
+    reason = SpeechWaitEnd::TimedOut;
+    waitMs = limitMs;
+  }
+  if (options_.deviceLostAfterMs && *options_.deviceLostAfterMs < waitMs) {
+    reason = SpeechWaitEnd::DeviceLost;
+    waitMs = *options_.deviceLostAfterMs;
+  }
+  uint64_t end = nowMs_ + waitMs;
+  // A request to end that arrives first ends it then; other input stays
+  // queued for after the phrase.
+  if (EndRequestQueued()) {
+    reason = SpeechWaitEnd::EndRequested;
+    end = nowMs_;
+  } else {
+    for (const ScriptedMessage& scripted : pending_) {
+      if (scripted.atMs > end) break;
+      if (IsEndRequest(scripted.message, scripted.modifiers)) {
+        reason = SpeechWaitEnd::EndRequested;
+        end = std::max(nowMs_, scripted.atMs);
+        break;
+      }
+    }
+  }
+  nowMs_ = end;
+  if (!spans_.empty()) spans_.back().endMs = end;
+  return reason;
 }
 
 bool HeadlessPlatform::PlayWaveImage(const uint8_t* wave, unsigned flags) {
-  if (wave == nullptr) {
-    Record("tone stop");
-    if (toneSounding_) {
-      tones_.back().stopMs = nowMs_;
-      toneSounding_ = false;
-    }
-    return true;
+  if (wave == nullptr) Record("tone stop");
+  toneImage_ = wave;
+  toneFlags_ = flags;
+  return audio::PlaySoundImage(*this, wave, flags);
+}
+
+void HeadlessPlatform::StopTone() {
+  if (toneSounding_) {
+    tones_.back().stopMs = nowMs_;
+    toneSounding_ = false;
   }
-  if (std::memcmp(wave, "RIFF", 4) != 0 || std::memcmp(wave + 8, "WAVE", 4) != 0) return false;
-  const uint32_t riffSize = ReadLe32(wave + 4);
-  if (riffSize < kWaveHeaderBytes - 8 || riffSize > kMaxWaveBytes) return false;
-  const size_t length = size_t{8} + riffSize;
+}
 
+bool HeadlessPlatform::PlayTone(audio::PcmClip clip, bool /*loop*/, bool wait) {
+  const std::optional<std::span<const uint8_t>> image = audio::WaveImageExtent(toneImage_);
+  if (!image) return false;
   ToneRecord tone;
-  tone.wave.assign(wave, wave + length);
-  const uint32_t dataSize = std::min<uint32_t>(
-      ReadLe32(wave + 40), static_cast<uint32_t>(length - kWaveHeaderBytes));
-  tone.hz = MeasureHz(wave + kWaveHeaderBytes, dataSize);
+  tone.wave.assign(image->begin(), image->end());
+  tone.hz = clip.format == audio::SampleFormat::U8 && clip.channels == 1
+                ? MeasureHz(clip.bytes.data(), static_cast<uint32_t>(clip.bytes.size()), clip.rate)
+                : 0;
   tone.startMs = nowMs_;
-  tone.flags = flags;
-
-  if (toneSounding_) tones_.back().stopMs = nowMs_;
+  tone.flags = toneFlags_;
   Record("tone " + std::to_string(tone.hz));
   tones_.push_back(std::move(tone));
   toneSounding_ = true;
+  if (wait) {
+    nowMs_ += clip.Frames() * 1000u / static_cast<uint64_t>(clip.rate);
+    StopTone();
+  }
   return true;
 }
 

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_output.h"
+#include "platform/audio/speech_commands.h"
 #include "platform/message_queue_platform.h"
 #include "platform/posix_file_system.h"
 
@@ -29,7 +32,12 @@ struct HeadlessOptions {
   FontMetrics stockFont{16, 12, 0, 8, 8, 0};
   bool speechFilePresent = true;    // "open ajj.dat" succeeds
   long speechFileSamples = 3200000; // plays past this end fail
-  int speechSampleRate = 22050;
+  int speechSampleRate = 22050;     // another rate is refused at "open"
+  // Faults of the audio output: a device that never reports a span's end
+  // (the wait then runs to its bound), and one lost this long into every
+  // span.
+  bool spanEndReported = true;
+  std::optional<uint64_t> deviceLostAfterMs;
   std::optional<std::string> settings;  // QUORVA.INI text
   LocalDateTime now{2009, 3, 9, 1, 14, 5, 30, 0};
   std::string modulePath = "/usr/games/pinorama";
@@ -65,8 +73,8 @@ struct DrawCall {
 };
 
 struct SpanPlayed {
-  long from = 0, to = 0;
-  uint64_t startMs = 0, endMs = 0;
+  long from = 0, to = 0;  // samples
+  uint64_t startMs = 0, endMs = 0;  // endMs: when a wait for it ended it
 };
 
 struct ToneRecord {
@@ -77,7 +85,7 @@ struct ToneRecord {
   unsigned flags = 0;
 };
 
-class HeadlessPlatform : public MessageQueuePlatform {
+class HeadlessPlatform : public MessageQueuePlatform, private audio::AudioOutput {
  public:
   explicit HeadlessPlatform(HeadlessOptions options = {});
 
@@ -145,6 +153,7 @@ class HeadlessPlatform : public MessageQueuePlatform {
   void Beep(unsigned type) override;
   unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;
   bool PlayWaveImage(const uint8_t* wave, unsigned flags) override;
+  SpeechWaitEnd LastSpeechWaitEnd() override { return speech_.LastWaitEnd(); }
   void SleepMs(unsigned milliseconds) override;
   uint64_t MonotonicMs() override { return nowMs_; }
   LocalDateTime LocalNow() override { return options_.now; }
@@ -159,6 +168,16 @@ class HeadlessPlatform : public MessageQueuePlatform {
   void GatherInput() override { ReleaseDueMessages(); }
 
  private:
+  // AudioOutput: the speech file is a stand-in of the options' length and
+  // rate; spans and tones are recorded, and waiting moves the clock.
+  std::variant<std::unique_ptr<audio::WaveSource>, audio::WaveFileError> OpenWaveFile(
+      std::string_view name) override;
+  audio::SpanStart PlaySpan(audio::WaveSource& file, int64_t from, int64_t to) override;
+  SpeechWaitEnd WaitForSpan(uint64_t limitMs) override;
+  void StopSpan() override {}
+  bool PlayTone(audio::PcmClip clip, bool loop, bool wait) override;
+  void StopTone() override;
+
   void Record(std::string what);
   // Moves scripted messages whose time has come into the queue.
   void ReleaseDueMessages();
@@ -191,8 +210,10 @@ class HeadlessPlatform : public MessageQueuePlatform {
   Point windowSize_{};
   Point maximizedSize_{};
   Point maximizedPosition_{};
-  // Open speech-file aliases of the command language.
-  std::vector<std::string> openAliases_;
+  audio::SpeechCommands speech_{*this, std::cerr};
+  uint64_t spanMs_ = 0;  // length of the span started last
+  const uint8_t* toneImage_ = nullptr;  // the image PlayWaveImage hands on
+  unsigned toneFlags_ = 0;
   PosixFileSystem posixFiles_;
   FileSystem* files_ = &posixFiles_;
 };

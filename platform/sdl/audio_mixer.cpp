@@ -15,7 +15,9 @@ constexpr size_t kScratchFrames = 1024;
 
 std::unique_ptr<ClipSource> ClipSource::Create(PcmClip clip, bool loop, OutputFormat output) {
   if (clip.Frames() == 0 || output.channels <= 0 || output.rate <= 0) return nullptr;
-  StreamPtr stream(SDL_NewAudioStream(clip.format, static_cast<Uint8>(clip.channels), clip.rate,
+  const SDL_AudioFormat format =
+      clip.format == audio::SampleFormat::U8 ? AUDIO_U8 : AUDIO_S16LSB;
+  StreamPtr stream(SDL_NewAudioStream(format, static_cast<Uint8>(clip.channels), clip.rate,
                                       AUDIO_F32SYS, static_cast<Uint8>(output.channels),
                                       output.rate));
   if (!stream) return nullptr;

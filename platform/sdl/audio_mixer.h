@@ -9,9 +9,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sdl/audio_clip.h"
+#include "platform/audio/wave_format.h"
 
 namespace pinorama::platform {
+
+using audio::PcmClip;
 
 // The device side: interleaved 32-bit float samples.
 struct OutputFormat {

@@ -4,16 +4,16 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <map>
+#include <iostream>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
-#include "platform/mci_command.h"
+#include "platform/audio/audio_output.h"
+#include "platform/audio/speech_commands.h"
 #include "platform/platform.h"
-#include "platform/sdl/audio_clip.h"
 #include "platform/sdl/audio_mixer.h"
 
 namespace pinorama::platform {
@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kDeviceRate = 22050;
 constexpr Uint16 kDeviceFrames = 512;
+// Safety net only: the callback wakes the wait when a phrase ends.
+constexpr Uint32 kSpeechPollMs = 250;
 
 class AudioSubsystem {
  public:
@@ -75,42 +77,35 @@ class DeviceLock {
   SDL_AudioDeviceID id_;
 };
 
-struct OpenFile {
-  std::filesystem::path path;
-  bool samples = false;  // "set ... time format samples" was given
-};
-
-std::string AliasKey(std::string_view alias) {
-  std::string key(alias);
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return key;
-}
-
 }  // namespace
 
-struct SdlAudio::Impl {
-  Impl(uint32_t wake, std::vector<std::filesystem::path> dirs)
-      : wakeEventType(wake), searchDirs(std::move(dirs)) {}
+struct SdlAudio::Impl final : audio::AudioOutput {
+  Impl(uint32_t wake, std::vector<std::filesystem::path> dirs, SdlEventSink* eventSink)
+      : wakeEventType(wake), searchDirs(std::move(dirs)), sink(eventSink) {}
 
-  unsigned Run(const MciCommand& command, bool* waitRequested);
-  unsigned Open(const MciCommand& command);
-  unsigned Play(const MciCommand& command, bool* waitRequested);
-  bool PlayTone(const uint8_t* wave, unsigned flags);
-  void StopSpeech();
-  void StopTone();
+  // AudioOutput
+  std::variant<std::unique_ptr<audio::WaveSource>, audio::WaveFileError> OpenWaveFile(
+      std::string_view name) override;
+  audio::SpanStart PlaySpan(audio::WaveSource& file, int64_t from, int64_t to) override;
+  SpeechWaitEnd WaitForSpan(uint64_t limitMs) override;
+  void StopSpan() override;
+  bool PlayTone(audio::PcmClip clip, bool loop, bool wait) override;
+  void StopTone() override;
+
   bool EnsureDevice();
   void PauseIfIdle();
+  void ReleaseDevice();
+  void DeviceRemoved(const SDL_AudioDeviceEvent& event);
   static void SDLCALL Callback(void* userdata, Uint8* stream, int length);
 
   const uint32_t wakeEventType;
   const std::vector<std::filesystem::path> searchDirs;
-  std::map<std::string, OpenFile> files;
-  std::string speechAlias;  // the alias whose span was played last
+  SdlEventSink* const sink;
+  audio::SpeechCommands commands{*this, std::cerr};
 
   enum class DeviceState { NotTried, Open, Unavailable };
   DeviceState deviceState = DeviceState::NotTried;
+  bool deviceLost = false;  // since the span started last
 
   std::atomic<bool> speechPlaying{false};
   std::atomic<bool> toneActive{false};
@@ -175,7 +170,7 @@ void SdlAudio::Impl::PauseIfIdle() {
   }
 }
 
-void SdlAudio::Impl::StopSpeech() {
+void SdlAudio::Impl::StopSpan() {
   if (deviceState != DeviceState::Open) return;
   std::unique_ptr<ClipSource> old;
   {
@@ -197,67 +192,34 @@ void SdlAudio::Impl::StopTone() {
   toneEnded.notify_all();
 }
 
-unsigned SdlAudio::Impl::Run(const MciCommand& command, bool* waitRequested) {
-  const std::string key = AliasKey(command.alias);
-  switch (command.verb) {
-    case MciCommand::Verb::Open:
-      return Open(command);
-    case MciCommand::Verb::SetTimeFormatSamples: {
-      const auto found = files.find(key);
-      if (found == files.end()) return kMciErrorInvalidDeviceName;
-      found->second.samples = true;
-      return 0;
-    }
-    case MciCommand::Verb::Play:
-      return Play(command, waitRequested);
-    case MciCommand::Verb::Close: {
-      if (files.erase(key) == 0) return kMciErrorInvalidDeviceName;
-      if (speechAlias == key) {
-        StopSpeech();
-        speechAlias.clear();
-      }
-      return 0;
-    }
-  }
-  return kMciErrorUnrecognizedCommand;
-}
-
-unsigned SdlAudio::Impl::Open(const MciCommand& command) {
-  const std::string key = AliasKey(command.alias);
-  if (files.contains(key)) return kMciErrorDuplicateAlias;
-
-  const std::filesystem::path name(command.file);
+std::variant<std::unique_ptr<audio::WaveSource>, audio::WaveFileError>
+SdlAudio::Impl::OpenWaveFile(std::string_view name) {
+  const std::filesystem::path file(name);
   std::vector<std::filesystem::path> candidates;
-  if (name.is_absolute() || searchDirs.empty()) {
-    candidates.push_back(name);
+  if (file.is_absolute() || searchDirs.empty()) {
+    candidates.push_back(file);
   } else {
-    for (const std::filesystem::path& dir : searchDirs) candidates.push_back(dir / name);
+    for (const std::filesystem::path& dir : searchDirs) candidates.push_back(dir / file);
   }
+  // The first file by that name is the one: a broken one is not passed over.
   for (const std::filesystem::path& candidate : candidates) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(candidate, error) && ProbeWaveFile(candidate)) {
-      files.emplace(key, OpenFile{candidate, false});
-      return 0;
+    auto opened = audio::PcmWaveFile::Open(candidate);
+    if (auto* error = std::get_if<audio::WaveFileError>(&opened)) {
+      if (*error == audio::WaveFileError::Missing) continue;
+      return *error;
     }
+    return std::unique_ptr<audio::WaveSource>(
+        std::move(std::get<std::unique_ptr<audio::PcmWaveFile>>(opened)));
   }
-  return kMciErrorFileNotFound;
+  return audio::WaveFileError::Missing;
 }
 
-unsigned SdlAudio::Impl::Play(const MciCommand& command, bool* waitRequested) {
-  const std::string key = AliasKey(command.alias);
-  const auto found = files.find(key);
-  if (found == files.end()) return kMciErrorInvalidDeviceName;
-  if (!found->second.samples || command.from >= command.to) return kMciErrorOutOfRange;
-  if (!EnsureDevice()) return kMciErrorNoOutputDevice;
-
-  std::variant<PcmClip, SpanError> span =
-      ReadWaveSpan(found->second.path, command.from, command.to);
-  if (const SpanError* error = std::get_if<SpanError>(&span)) {
-    return *error == SpanError::OutOfRange ? kMciErrorOutOfRange : kMciErrorFileNotFound;
-  }
-  std::unique_ptr<ClipSource> source =
-      ClipSource::Create(std::move(std::get<PcmClip>(span)), false, mixer->Output());
-  if (!source) return kMciErrorNoOutputDevice;
+audio::SpanStart SdlAudio::Impl::PlaySpan(audio::WaveSource& file, int64_t from, int64_t to) {
+  if (!EnsureDevice()) return audio::SpanStart::NoDevice;
+  std::optional<audio::PcmClip> clip = file.Read(from, to);
+  if (!clip) return audio::SpanStart::Unreadable;
+  std::unique_ptr<ClipSource> source = ClipSource::Create(std::move(*clip), false, mixer->Output());
+  if (!source) return audio::SpanStart::NoDevice;
 
   std::unique_ptr<ClipSource> old;
   {
@@ -265,28 +227,34 @@ unsigned SdlAudio::Impl::Play(const MciCommand& command, bool* waitRequested) {
     old = mixer->ReplaceSpeech(std::move(source));
     speechPlaying.store(true);
   }
+  deviceLost = false;
   SDL_PauseAudioDevice(device.Id(), 0);
-  speechAlias = key;
-  if (waitRequested != nullptr) *waitRequested = command.wait;
-  return 0;
+  return audio::SpanStart::Started;
 }
 
-bool SdlAudio::Impl::PlayTone(const uint8_t* wave, unsigned flags) {
-  // Any call ends the sound that is playing, as a new sound replaces it.
-  StopTone();
-  if (wave == nullptr) return true;
-  const bool loop = (flags & kSndLoop) != 0;
-  const bool async = (flags & kSndAsync) != 0;
-  // A loop that the call waits for would never return.
-  if (loop && !async) return false;
+SpeechWaitEnd SdlAudio::Impl::WaitForSpan(uint64_t limitMs) {
+  const uint64_t deadline = SDL_GetTicks64() + limitMs;
+  for (;;) {
+    if (deviceLost) return SpeechWaitEnd::DeviceLost;
+    if (!speechPlaying.load()) return SpeechWaitEnd::Heard;
+    if (sink != nullptr && sink->EndRequested()) return SpeechWaitEnd::EndRequested;
+    const uint64_t now = SDL_GetTicks64();
+    if (now >= deadline) return SpeechWaitEnd::TimedOut;
+    SDL_Event event;
+    const auto timeout = static_cast<int>(std::min<uint64_t>(deadline - now, kSpeechPollMs));
+    if (SDL_WaitEventTimeout(&event, timeout) == 0) continue;
+    if (event.type == wakeEventType) continue;
+    if (event.type == SDL_AUDIODEVICEREMOVED) {
+      DeviceRemoved(event.adevice);
+      continue;
+    }
+    if (sink != nullptr) sink->TakeEvent(event);
+  }
+}
 
-  const std::optional<size_t> size = DeclaredWaveImageSize(wave);
-  if (!size) return false;
-  std::optional<PcmClip> clip = ParseWaveImage(std::span<const uint8_t>(wave, *size));
-  if (!clip) return false;
-  if (clip->Frames() == 0) return true;
+bool SdlAudio::Impl::PlayTone(audio::PcmClip clip, bool loop, bool wait) {
   if (!EnsureDevice()) return false;
-  std::unique_ptr<ClipSource> source = ClipSource::Create(std::move(*clip), loop, mixer->Output());
+  std::unique_ptr<ClipSource> source = ClipSource::Create(std::move(clip), loop, mixer->Output());
   if (!source) return false;
 
   {
@@ -295,34 +263,54 @@ bool SdlAudio::Impl::PlayTone(const uint8_t* wave, unsigned flags) {
     toneActive.store(true);
   }
   SDL_PauseAudioDevice(device.Id(), 0);
-  if (!async) {
+  if (wait) {
     std::unique_lock lock(toneMutex);
     toneEnded.wait(lock, [this] { return !toneActive.load(); });
   }
   return true;
 }
 
-SdlAudio::SdlAudio(uint32_t wakeEventType, std::vector<std::filesystem::path> searchDirs)
-    : impl_(std::make_unique<Impl>(wakeEventType, std::move(searchDirs))) {}
+void SdlAudio::Impl::ReleaseDevice() {
+  // Closing waits for the callback to finish; only then can the mixer go.
+  device.Close();
+  mixer.reset();
+  speechPlaying.store(false);
+  {
+    std::lock_guard lock(toneMutex);
+    toneActive.store(false);
+  }
+  toneEnded.notify_all();
+  deviceState = DeviceState::NotTried;
+}
+
+void SdlAudio::Impl::DeviceRemoved(const SDL_AudioDeviceEvent& event) {
+  if (event.iscapture != 0 || deviceState != DeviceState::Open || event.which != device.Id()) {
+    return;
+  }
+  deviceLost = true;
+  ReleaseDevice();
+}
+
+SdlAudio::SdlAudio(uint32_t wakeEventType, std::vector<std::filesystem::path> searchDirs,
+                   SdlEventSink* sink)
+    : impl_(std::make_unique<Impl>(wakeEventType, std::move(searchDirs), sink)) {}
 
 SdlAudio::~SdlAudio() = default;
 
-unsigned SdlAudio::SendCommand(const char* command, char* reply, unsigned replyCapacity,
-                               bool* waitRequested) {
-  if (reply != nullptr && replyCapacity > 0) reply[0] = '\0';
-  if (waitRequested != nullptr) *waitRequested = false;
+unsigned SdlAudio::SendCommand(const char* command, char* reply, unsigned replyCapacity) {
   impl_->PauseIfIdle();
-  if (command == nullptr) return kMciErrorUnrecognizedCommand;
-  const std::optional<MciCommand> parsed = ParseMciCommand(command);
-  if (!parsed) return kMciErrorUnrecognizedCommand;
-  const unsigned result = impl_->Run(*parsed, waitRequested);
+  const unsigned result = impl_->commands.Run(command, reply, replyCapacity);
   impl_->PauseIfIdle();
   return result;
 }
 
+SpeechWaitEnd SdlAudio::LastWaitEnd() const { return impl_->commands.LastWaitEnd(); }
+
 bool SdlAudio::SpeechPlaying() const { return impl_->speechPlaying.load(); }
 
 bool SdlAudio::DeviceOpen() const { return impl_->deviceState == Impl::DeviceState::Open; }
+
+uint32_t SdlAudio::DeviceId() const { return DeviceOpen() ? impl_->device.Id() : 0; }
 
 void SdlAudio::ReleaseIdleDevice() {
   Impl& impl = *impl_;
@@ -330,14 +318,13 @@ void SdlAudio::ReleaseIdleDevice() {
       impl.toneActive.load()) {
     return;
   }
-  // Closing waits for the callback to finish; only then can the mixer go.
-  impl.device.Close();
-  impl.mixer.reset();
-  impl.deviceState = Impl::DeviceState::NotTried;
+  impl.ReleaseDevice();
 }
 
+void SdlAudio::DeviceRemoved(const SDL_AudioDeviceEvent& event) { impl_->DeviceRemoved(event); }
+
 bool SdlAudio::PlayWaveImage(const uint8_t* wave, unsigned flags) {
-  const bool started = impl_->PlayTone(wave, flags);
+  const bool started = audio::PlaySoundImage(*impl_, wave, flags);
   impl_->PauseIfIdle();
   return started;
 }

@@ -1,29 +1,47 @@
-// Speech spans and looping tones on one SDL audio device.
+// Speech spans and looping tones on one SDL audio device, with the speech
+// command language run over it.
 #pragma once
+
+#include <SDL_events.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace pinorama::platform {
+
+// Where the events that arrive while a phrase plays go: the platform turns
+// them into queued messages and says whether a request to end is among them.
+class SdlEventSink {
+ public:
+  virtual void TakeEvent(const SDL_Event& event) = 0;
+  virtual bool EndRequested() = 0;
+
+ protected:
+  ~SdlEventSink() = default;
+};
 
 class SdlAudio {
  public:
   // wakeEventType: an SDL event type (from SDL_RegisterEvents) that the
   // audio side pushes when a speech span has been heard to its end, so that
-  // the platform's wait can sleep in SDL_WaitEvent.
+  // the wait can sleep in SDL_WaitEvent.
   // searchDirs: where "open <file>" looks for a relative file name, in order.
-  SdlAudio(uint32_t wakeEventType, std::vector<std::filesystem::path> searchDirs);
+  // sink: takes every other event during a phrase; nullptr drops them.
+  SdlAudio(uint32_t wakeEventType, std::vector<std::filesystem::path> searchDirs,
+           SdlEventSink* sink = nullptr);
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  // Runs one command of the speech command language.  For a successful
-  // "play ... wait" the span has been started and *waitRequested is set:
-  // the caller then sleeps until SpeechPlaying() is false.
-  unsigned SendCommand(const char* command, char* reply, unsigned replyCapacity,
-                       bool* waitRequested);
+  // Runs one command of the speech command language; "play ... wait"
+  // returns when the span has been heard or the wait had to end
+  // (LastWaitEnd).
+  unsigned SendCommand(const char* command, char* reply, unsigned replyCapacity);
+  SpeechWaitEnd LastWaitEnd() const;
   bool SpeechPlaying() const;
   // sndPlaySound semantics: a RIFF/WAVE image in memory, looping with
   // kSndLoop; nullptr stops.  The caller keeps the buffer alive.
@@ -33,7 +51,12 @@ class SdlAudio {
   // has sounded for a while the platform closes it; the next sound opens it
   // again.  DeviceOpen tells whether there is one to close.
   bool DeviceOpen() const;
+  // The open device's id (0 when none), as its SDL events name it.
+  uint32_t DeviceId() const;
   void ReleaseIdleDevice();
+  // An SDL_AUDIODEVICEREMOVED event: if it is this device, what it played
+  // is dropped and the device let go; the next sound opens one again.
+  void DeviceRemoved(const SDL_AudioDeviceEvent& event);
 
   struct Impl;
 

@@ -10,8 +10,6 @@
 namespace pinorama::platform {
 namespace {
 
-// Safety net only: the audio side wakes the wait when a phrase ends.
-constexpr Uint32 kSpeechPollMs = 250;
 // A wait for a key longer than this lets the audio device go, so that a
 // waiting game costs no CPU; answering sooner keeps the next tone prompt.
 constexpr int kAudioIdleReleaseMs = 1000;
@@ -43,18 +41,22 @@ void SdlPlatform::WaitForMessage() {
 }
 
 unsigned SdlPlatform::SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) {
-  bool wait = false;
-  const unsigned result = audio_.SendCommand(command, reply, replyCapacity, &wait);
-  if (wait) {
-    PresentIfNeeded();
-    // Input that arrives meanwhile is queued for later; nothing is
-    // dispatched while the phrase plays.
-    while (audio_.SpeechPlaying()) {
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(kSpeechPollMs)) != 0) Translate(event);
-    }
-  }
-  return result;
+  // The screen of a phrase is shown before it is spoken.  Input that
+  // arrives while it plays is queued for later (TakeEvent); nothing is
+  // dispatched.
+  PresentIfNeeded();
+  return audio_.SendCommand(command, reply, replyCapacity);
+}
+
+void SdlPlatform::TakeEvent(const SDL_Event& event) {
+  Translate(event);
+  FlushMotion();
+}
+
+bool SdlPlatform::EndRequested() {
+  // Events already waiting, as a signal turned into SDL_QUIT, count too.
+  PumpEvents();
+  return EndRequestQueued();
 }
 
 void SdlPlatform::SleepMs(unsigned milliseconds) {
@@ -145,6 +147,9 @@ void SdlPlatform::Translate(const SDL_Event& event) {
       break;
     case SDL_QUIT:
       PostMessage(Message{msg::Close, 0, 0}, 0);
+      break;
+    case SDL_AUDIODEVICEREMOVED:
+      audio_.DeviceRemoved(event.adevice);
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:

@@ -44,7 +44,7 @@ std::vector<std::filesystem::path> SpeechSearchDirs() {
 SdlPlatform::SdlPlatform(std::unique_ptr<SdlLibraries> libraries)
     : libraries_(std::move(libraries)),
       wakeEvent_(SDL_RegisterEvents(1)),
-      audio_(wakeEvent_, SpeechSearchDirs()) {}
+      audio_(wakeEvent_, SpeechSearchDirs(), this) {}
 
 std::unique_ptr<Platform> CreateSdlPlatform(std::string& error) {
   auto libraries = std::make_unique<SdlLibraries>();

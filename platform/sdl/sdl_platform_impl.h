@@ -23,7 +23,7 @@
 
 namespace pinorama::platform {
 
-class SdlPlatform final : public MessageQueuePlatform {
+class SdlPlatform final : public MessageQueuePlatform, private SdlEventSink {
  public:
   explicit SdlPlatform(std::unique_ptr<SdlLibraries> libraries);
   ~SdlPlatform() override { DestroyResources(); }
@@ -64,6 +64,7 @@ class SdlPlatform final : public MessageQueuePlatform {
   // ---- Sound ----------------------------------------------------------
   unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;
   bool PlayWaveImage(const uint8_t* wave, unsigned flags) override;
+  SpeechWaitEnd LastSpeechWaitEnd() override { return audio_.LastWaitEnd(); }
 
   // ---- System ---------------------------------------------------------
   void SleepMs(unsigned milliseconds) override;
@@ -101,6 +102,9 @@ class SdlPlatform final : public MessageQueuePlatform {
   intptr_t PointParam(int x, int y) const;
   static uint32_t MouseKeys(uint32_t buttons, uint16_t mods);
   void Translate(const SDL_Event& event);
+  // SdlEventSink: what arrives while a phrase plays.
+  void TakeEvent(const SDL_Event& event) override;
+  bool EndRequested() override;
   void TranslateWindowEvent(const SDL_WindowEvent& event);
 
   // First, so that SDL is shut down after everything else is released.

@@ -8,17 +8,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <variant>
 
-#include "platform/sdl/audio_clip.h"
+#include "platform/audio/pcm_wave_file.h"
+#include "platform/audio/wave_format.h"
 
 namespace {
 
-using namespace pinorama::platform;
+using namespace pinorama::platform::audio;
 
 void CheckClip(const PcmClip& clip, size_t inputBytes) {
   if (clip.channels < 1 || clip.channels > 2) __builtin_trap();
@@ -47,31 +49,29 @@ void ReadAsFile(const uint8_t* data, size_t size) {
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (!out) std::abort();
   }
-  const std::optional<WaveFileInfo> info = ProbeWaveFile(path);
-  if (!info) return;
-  if (info->frames < 0 || info->rate <= 0) __builtin_trap();
+  auto opened = PcmWaveFile::Open(path);
+  auto* file = std::get_if<std::unique_ptr<PcmWaveFile>>(&opened);
+  if (file == nullptr) return;
+  const WaveLayout& layout = (*file)->Layout();
+  const int64_t frames = layout.Frames();
+  if (frames < 0 || layout.rate <= 0) __builtin_trap();
+  // Never more samples than the file holds.
+  if (layout.dataOffset + layout.dataBytes > size) __builtin_trap();
 
   // Out of range whatever the file holds.
-  if (!std::holds_alternative<SpanError>(ReadWaveSpan(path, 0, 0))) __builtin_trap();
-  if (!std::holds_alternative<SpanError>(ReadWaveSpan(path, 0, info->frames + 1))) {
-    __builtin_trap();
-  }
-  if (info->frames == 0) return;
+  if ((*file)->Read(0, 0) || (*file)->Read(0, frames + 1)) __builtin_trap();
+  if (frames == 0) return;
 
   // The whole file when it is small, else its two ends.
   constexpr int64_t kMostFrames = 1 << 16;
-  const int64_t frames = info->frames;
-  const std::pair<int64_t, int64_t> spans[] = {
-      {0, std::min(frames, kMostFrames)}, {frames - 1, frames}};
+  const std::pair<int64_t, int64_t> spans[] = {{0, std::min(frames, kMostFrames)},
+                                               {frames - 1, frames}};
   for (const auto& [from, to] : spans) {
-    const auto span = ReadWaveSpan(path, from, to);
-    if (const PcmClip* clip = std::get_if<PcmClip>(&span)) {
-      CheckClip(*clip, 0);
-      if (clip->channels != 1 || clip->rate != info->rate) __builtin_trap();
-      if (clip->Frames() != static_cast<size_t>(to - from)) __builtin_trap();
-    } else if (std::get<SpanError>(span) != SpanError::Unreadable) {
-      __builtin_trap();
-    }
+    const std::optional<PcmClip> clip = (*file)->Read(from, to);
+    if (!clip) __builtin_trap();  // inside the file: always readable
+    CheckClip(*clip, 0);
+    if (clip->channels != layout.channels || clip->rate != layout.rate) __builtin_trap();
+    if (clip->Frames() != static_cast<size_t>(to - from)) __builtin_trap();
   }
 }
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/mci_command.h"
+#include "platform/audio/mci_command.h"
 
 namespace {
 
-using pinorama::platform::MciCommand;
-using pinorama::platform::ParseMciCommand;
+using pinorama::platform::audio::MciCommand;
+using pinorama::platform::audio::ParseMciCommand;
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';

@@ -34,7 +34,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Maintainer) == "Pinorama developers <pinorama@localhost>" ]] ||
   fail "maintainer $(field Maintainer)"
 depends=$(field Depends)
-for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libsndfile1 libinih1 \
+for package in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libinih1 \
                fonts-dejavu-core; do
   [[ ",$depends," =~ [,\ ]${package}[\ ,\(] ]] || fail "Depends lacks $package: $depends"
 done

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "platform/headless/keyboard_script.h"
-#include "platform/mci_command.h"
+#include "platform/audio/mci_command.h"
 
 namespace pinorama::platform {
 namespace {
+
+using namespace audio;  // the command language's error numbers
 
 // Records what reaches it and leaves the rest to the default procedure,
 // unless a test supplies its own handling.
@@ -164,6 +166,7 @@ TEST(HeadlessMci, ReplyBufferIsNeverOverrun) {
   EXPECT_EQ(platform.SendSpeechCommand(nullptr, nullptr, 80), kMciErrorUnrecognizedCommand);
   // A span that touches the end of the file plays.
   platform.Options().speechFileSamples = 44100;
+  EXPECT_EQ(platform.SendSpeechCommand("set a time format samples", nullptr, 0), 0u);
   EXPECT_EQ(platform.SendSpeechCommand("play a from 22050 to 44100 wait", nullptr, 0), 0u);
   EXPECT_EQ(platform.Now(), 1000u);
 }

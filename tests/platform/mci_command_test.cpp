@@ -1,8 +1,8 @@
-#include "platform/mci_command.h"
+#include "platform/audio/mci_command.h"
 
 #include <gtest/gtest.h>
 
-namespace pinorama::platform {
+namespace pinorama::platform::audio {
 namespace {
 
 TEST(MciCommand, ParsesTheFourForms) {
@@ -64,4 +64,4 @@ TEST(MciCommand, RejectsAnythingElse) {
 }
 
 }  // namespace
-}  // namespace pinorama::platform
+}  // namespace pinorama::platform::audio

@@ -3,19 +3,22 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 
-#include "platform/mci_command.h"
+#include "platform/audio/mci_command.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_audio.h"
-#include "tests/sdl/audio_test_files.h"
+#include "tests/support/wave_files.h"
 
 namespace pinorama::platform {
 namespace {
 
+using namespace audio;  // the command language's error numbers
 using Clock = std::chrono::steady_clock;
 using testing::MakeWaveImage;
 using testing::TempDir;
@@ -42,13 +45,11 @@ class SdlAudioTest : public ::testing::Test {
     SDL_setenv("SDL_DISKAUDIOFILE", capture_.c_str(), 1);
   }
 
-  unsigned Send(SdlAudio& audio, const std::string& command, bool* wait = nullptr) {
+  unsigned Send(SdlAudio& audio, const std::string& command) {
     char reply[80];
     std::memset(reply, 'x', sizeof reply);
-    bool waitRequested = true;
-    const unsigned result = audio.SendCommand(command.c_str(), reply, sizeof reply, &waitRequested);
+    const unsigned result = audio.SendCommand(command.c_str(), reply, sizeof reply);
     EXPECT_EQ(reply[0], '\0') << command;
-    if (wait != nullptr) *wait = waitRequested;
     return result;
   }
 
@@ -71,15 +72,9 @@ TEST_F(SdlAudioTest, PlaysTheSpanInRealTimeAndWakesTheWaiter) {
     SdlAudio audio(wake_, {dir_.Path()});
     ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias meusom"), 0u);
     ASSERT_EQ(Send(audio, "set meusom time format samples"), 0u);
-    bool wait = false;
     const auto playStart = Clock::now();
-    ASSERT_EQ(Send(audio, "play meusom from 11025 to 22050 wait", &wait), 0u);
-    EXPECT_TRUE(wait);
-    EXPECT_TRUE(audio.SpeechPlaying());
-    SDL_Event event{};
-    while (event.type != wake_ && SDL_WaitEventTimeout(&event, 3000) == 1) {
-    }
-    ASSERT_EQ(event.type, wake_);
+    ASSERT_EQ(Send(audio, "play meusom from 11025 to 22050 wait"), 0u);
+    EXPECT_EQ(audio.LastWaitEnd(), SpeechWaitEnd::Heard);
     EXPECT_FALSE(audio.SpeechPlaying());
     seconds = std::chrono::duration<double>(Clock::now() - playStart).count();
     EXPECT_EQ(Send(audio, "close meusom"), 0u);
@@ -109,7 +104,7 @@ TEST_F(SdlAudioTest, RefusedCommandsReturnAtOnceWithoutWaiting) {
     unsigned expected;
   };
   const Case cases[] = {
-      {"play a from 0 to 100 wait", kMciErrorOutOfRange},  // time format not set yet
+      {"play a from 0 to 2001 wait", kMciErrorOutOfRange},  // milliseconds until set
       {"set b time format samples", kMciErrorInvalidDeviceName},
       {"set a time format samples", 0},
       {"play a from 44000 to 44101 wait", kMciErrorOutOfRange},
@@ -126,16 +121,16 @@ TEST_F(SdlAudioTest, RefusedCommandsReturnAtOnceWithoutWaiting) {
       {"play a from 0 to 100 wait", kMciErrorInvalidDeviceName},
   };
   for (const Case& c : cases) {
-    bool wait = true;
-    EXPECT_EQ(Send(audio, c.command, &wait), c.expected) << c.command;
-    EXPECT_FALSE(wait) << c.command;
+    const auto start = Clock::now();
+    EXPECT_EQ(Send(audio, c.command), c.expected) << c.command;
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.05) << c.command;
     EXPECT_FALSE(audio.SpeechPlaying()) << c.command;
   }
 
   char untouched = 'x';
-  EXPECT_EQ(audio.SendCommand("close nothing", &untouched, 0, nullptr), kMciErrorInvalidDeviceName);
+  EXPECT_EQ(audio.SendCommand("close nothing", &untouched, 0), kMciErrorInvalidDeviceName);
   EXPECT_EQ(untouched, 'x');
-  EXPECT_EQ(audio.SendCommand(nullptr, nullptr, 0, nullptr), kMciErrorUnrecognizedCommand);
+  EXPECT_EQ(audio.SendCommand(nullptr, nullptr, 0), kMciErrorUnrecognizedCommand);
 }
 
 TEST_F(SdlAudioTest, WithoutAnyDeviceEverythingIsSilentAndImmediate) {
@@ -144,9 +139,9 @@ TEST_F(SdlAudioTest, WithoutAnyDeviceEverythingIsSilentAndImmediate) {
   ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
   ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    bool wait = true;
-    EXPECT_NE(Send(audio, "play a from 0 to 22050 wait", &wait), 0u);
-    EXPECT_FALSE(wait);
+    const auto start = Clock::now();
+    EXPECT_NE(Send(audio, "play a from 0 to 22050 wait"), 0u);
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.5);
     EXPECT_FALSE(audio.SpeechPlaying());
   }
   const std::vector<uint8_t> tone = MakeWaveImage({96, 160});
@@ -241,11 +236,84 @@ TEST_F(SdlAudioTest, AnIdleDeviceIsLetGoAndOpenedAgainByTheNextSound) {
   audio.ReleaseIdleDevice();
   EXPECT_FALSE(audio.DeviceOpen());
 
-  bool wait = false;
   EXPECT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
   EXPECT_EQ(Send(audio, "set a time format samples"), 0u);
-  EXPECT_EQ(Send(audio, "play a from 0 to 2205 wait", &wait), 0u);
-  EXPECT_TRUE(wait);
+  EXPECT_EQ(Send(audio, "play a from 0 to 2205"), 0u);
+  EXPECT_TRUE(audio.SpeechPlaying());
+  EXPECT_TRUE(audio.DeviceOpen());
+}
+
+}  // namespace
+}  // namespace pinorama::platform
+
+namespace pinorama::platform {
+namespace {
+
+// Pushes an event from another thread after a while, as SDL's own threads
+// do for a lost device or a signal.
+class LaterEvent {
+ public:
+  LaterEvent(SDL_Event event, int afterMs)
+      : thread_([event, afterMs]() mutable {
+          SDL_Delay(static_cast<Uint32>(afterMs));
+          SDL_PushEvent(&event);
+        }) {}
+  ~LaterEvent() { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
+class EndOnAnyEvent final : public SdlEventSink {
+ public:
+  void TakeEvent(const SDL_Event& event) override {
+    if (event.type == SDL_USEREVENT) ended = true;
+  }
+  bool EndRequested() override { return ended; }
+  bool ended = false;
+};
+
+TEST_F(SdlAudioTest, ARequestToEndCutsThePhraseShort) {
+  EndOnAnyEvent sink;
+  SdlAudio audio(wake_, {dir_.Path()}, &sink);
+  ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
+  ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
+  SDL_Event request{};
+  request.type = SDL_USEREVENT;
+  LaterEvent later(request, 300);
+  const auto start = Clock::now();
+  EXPECT_EQ(Send(audio, "play a from 0 to 44100 wait"), 0u);  // two seconds
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_EQ(audio.LastWaitEnd(), SpeechWaitEnd::EndRequested);
+  EXPECT_FALSE(audio.SpeechPlaying());
+  EXPECT_GE(seconds, 0.29);
+  EXPECT_LT(seconds, 1.0);
+  RecordProperty("end_request_to_return_ms", static_cast<int>((seconds - 0.3) * 1000));
+}
+
+TEST_F(SdlAudioTest, ALostDeviceEndsTheWaitAndTheNextPhraseOpensAnother) {
+  UseDriver("dummy");
+  SdlAudio audio(wake_, {dir_.Path()});
+  ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
+  ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
+  ASSERT_EQ(Send(audio, "play a from 0 to 10"), 0u);  // opens the device
+  ASSERT_TRUE(audio.DeviceOpen());
+  SDL_Event removed{};
+  removed.type = SDL_AUDIODEVICEREMOVED;
+  removed.adevice.which = audio.DeviceId();
+  removed.adevice.iscapture = 0;
+  LaterEvent later(removed, 300);
+  const auto start = Clock::now();
+  EXPECT_EQ(Send(audio, "play a from 0 to 44100 wait"), 0u);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_EQ(audio.LastWaitEnd(), SpeechWaitEnd::DeviceLost);
+  EXPECT_LT(seconds, 1.0);
+  EXPECT_FALSE(audio.DeviceOpen());
+
+  // The game goes on: the next phrase opens a device again and plays to
+  // its end.
+  EXPECT_EQ(Send(audio, "play a from 0 to 2205 wait"), 0u);
+  EXPECT_EQ(audio.LastWaitEnd(), SpeechWaitEnd::Heard);
   EXPECT_TRUE(audio.DeviceOpen());
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 PcmClip U8Clip(std::vector<uint8_t> samples, int rate = 11025) {
   PcmClip clip;
-  clip.format = AUDIO_U8;
+  clip.format = audio::SampleFormat::U8;
   clip.channels = 1;
   clip.rate = rate;
   clip.bytes = std::move(samples);
@@ -18,7 +18,7 @@ PcmClip U8Clip(std::vector<uint8_t> samples, int rate = 11025) {
 
 PcmClip S16Clip(const std::vector<int16_t>& samples, int rate = 22050) {
   PcmClip clip;
-  clip.format = AUDIO_S16SYS;
+  clip.format = audio::SampleFormat::S16;
   clip.channels = 1;
   clip.rate = rate;
   clip.bytes.resize(samples.size() * sizeof(int16_t));

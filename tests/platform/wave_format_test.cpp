@@ -1,4 +1,5 @@
-#include "platform/sdl/audio_clip.h"
+#include "platform/audio/pcm_wave_file.h"
+#include "platform/audio/wave_format.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +8,17 @@
 #include <fstream>
 #include <functional>
 
-#include "tests/sdl/audio_test_files.h"
+#include "tests/support/wave_files.h"
 
-namespace pinorama::platform {
+namespace pinorama::platform::audio {
 namespace {
 
-using testing::MakeWaveImage;
-using testing::PutId;
-using testing::PutU32;
-using testing::TempDir;
-using testing::TestSample;
-using testing::WriteTestWav;
+using platform::testing::MakeWaveImage;
+using platform::testing::PutId;
+using platform::testing::PutU32;
+using platform::testing::TempDir;
+using platform::testing::TestSample;
+using platform::testing::WriteTestWav;
 
 void SetU32(std::vector<uint8_t>& image, size_t at, uint32_t v) {
   for (size_t i = 0; i < 4; ++i) image[at + i] = static_cast<uint8_t>(v >> (8 * i));
@@ -34,7 +35,7 @@ TEST(WaveImage, ReadsTheConsoleToneLayout) {
 
   const std::optional<PcmClip> clip = Parse(image);
   ASSERT_TRUE(clip);
-  EXPECT_EQ(clip->format, AUDIO_U8);
+  EXPECT_EQ(clip->format, SampleFormat::U8);
   EXPECT_EQ(clip->channels, 1);
   EXPECT_EQ(clip->rate, 11025);
   EXPECT_EQ(clip->bytes, samples);
@@ -48,13 +49,13 @@ TEST(WaveImage, SkipsOtherChunksWithTheirPaddingAndIgnoresBytesPastTheRiffEnd) {
   PutId(image, "WAVE");
   PutId(image, "fmt ");
   PutU32(image, 18);
-  testing::PutU16(image, 1);
-  testing::PutU16(image, 2);
+  platform::testing::PutU16(image, 1);
+  platform::testing::PutU16(image, 2);
   PutU32(image, 22050);
   PutU32(image, 22050 * 4);
-  testing::PutU16(image, 4);
-  testing::PutU16(image, 16);
-  testing::PutU16(image, 0);
+  platform::testing::PutU16(image, 4);
+  platform::testing::PutU16(image, 16);
+  platform::testing::PutU16(image, 0);
   PutId(image, "LIST");
   PutU32(image, 3);
   image.insert(image.end(), {'a', 'b', 'c', 0});
@@ -66,7 +67,7 @@ TEST(WaveImage, SkipsOtherChunksWithTheirPaddingAndIgnoresBytesPastTheRiffEnd) {
 
   const std::optional<PcmClip> clip = Parse(image);
   ASSERT_TRUE(clip);
-  EXPECT_EQ(clip->format, AUDIO_S16LSB);
+  EXPECT_EQ(clip->format, SampleFormat::S16);
   EXPECT_EQ(clip->channels, 2);
   EXPECT_EQ(clip->rate, 22050);
   EXPECT_EQ(clip->bytes, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
@@ -128,55 +129,86 @@ TEST(WaveImage, ARiffSizeEndingInsideTheHeaderIsRejectedWithoutReadingOn) {
 class WaveFile : public ::testing::Test {
  protected:
   std::filesystem::path File(const char* name) const { return dir_.Path() / name; }
+  static std::unique_ptr<PcmWaveFile> Open(const std::filesystem::path& path) {
+    auto opened = PcmWaveFile::Open(path);
+    auto* file = std::get_if<std::unique_ptr<PcmWaveFile>>(&opened);
+    return file != nullptr ? std::move(*file) : nullptr;
+  }
   TempDir dir_;
 };
 
 TEST_F(WaveFile, ReadsExactlyTheSpanAskedFor) {
   const auto path = File("speech.wav");
   ASSERT_TRUE(WriteTestWav(path, 1000));
-  ASSERT_EQ(ProbeWaveFile(path)->frames, 1000);
+  std::unique_ptr<PcmWaveFile> file = Open(path);
+  ASSERT_TRUE(file);
+  ASSERT_EQ(file->Layout().Frames(), 1000);
+  EXPECT_EQ(file->Layout().rate, 22050);
 
   struct Span {
     int64_t from, to;
   };
   for (const Span span : {Span{0, 1}, Span{300, 701}, Span{999, 1000}, Span{0, 1000}}) {
-    auto result = ReadWaveSpan(path, span.from, span.to);
-    ASSERT_TRUE(std::holds_alternative<PcmClip>(result)) << span.from;
-    const PcmClip& clip = std::get<PcmClip>(result);
-    EXPECT_EQ(clip.rate, 22050);
-    ASSERT_EQ(clip.Frames(), static_cast<size_t>(span.to - span.from));
-    std::vector<int16_t> samples(clip.Frames());
-    std::memcpy(samples.data(), clip.bytes.data(), clip.bytes.size());
+    std::optional<PcmClip> clip = file->Read(span.from, span.to);
+    ASSERT_TRUE(clip) << span.from;
+    EXPECT_EQ(clip->rate, 22050);
+    ASSERT_EQ(clip->Frames(), static_cast<size_t>(span.to - span.from));
+    std::vector<int16_t> samples(clip->Frames());
+    std::memcpy(samples.data(), clip->bytes.data(), clip->bytes.size());
     for (size_t i = 0; i < samples.size(); ++i) {
       ASSERT_EQ(samples[i], TestSample(span.from + static_cast<int64_t>(i))) << span.from;
     }
   }
 }
 
-TEST_F(WaveFile, SpansOutsideTheFileAreOutOfRange) {
+TEST_F(WaveFile, SpansOutsideTheFileAreNotRead) {
   const auto path = File("speech.wav");
   ASSERT_TRUE(WriteTestWav(path, 1000));
+  std::unique_ptr<PcmWaveFile> file = Open(path);
+  ASSERT_TRUE(file);
   struct Span {
     int64_t from, to;
   };
   for (const Span span : {Span{0, 1001}, Span{1000, 1001}, Span{500, 500}, Span{600, 500},
                           Span{-1, 10}, Span{2900000, 2936300}}) {
-    auto result = ReadWaveSpan(path, span.from, span.to);
-    ASSERT_TRUE(std::holds_alternative<SpanError>(result)) << span.from << " " << span.to;
-    EXPECT_EQ(std::get<SpanError>(result), SpanError::OutOfRange);
+    EXPECT_FALSE(file->Read(span.from, span.to)) << span.from << " " << span.to;
   }
 }
 
-TEST_F(WaveFile, MissingStereoAndNonAudioFilesAreUnreadable) {
+TEST_F(WaveFile, ACutShortFileKeepsTheSamplesItHas) {
+  const auto path = File("cut.wav");
+  ASSERT_TRUE(WriteTestWav(path, 1000));
+  std::filesystem::resize_file(path, 44 + 2 * 600 + 1);
+  std::unique_ptr<PcmWaveFile> file = Open(path);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->Layout().Frames(), 600);
+  EXPECT_TRUE(file->Read(0, 600));
+}
+
+TEST_F(WaveFile, MissingAndNonWaveFilesAreTold) {
   ASSERT_TRUE(WriteTestWav(File("stereo.wav"), 100, 22050, 2));
   std::ofstream(File("text.dat")) << "not a wave file at all, just some words\n";
-  for (const char* name : {"absent.wav", "stereo.wav", "text.dat"}) {
-    EXPECT_FALSE(ProbeWaveFile(File(name))) << name;
-    auto result = ReadWaveSpan(File(name), 0, 10);
-    ASSERT_TRUE(std::holds_alternative<SpanError>(result)) << name;
-    EXPECT_EQ(std::get<SpanError>(result), SpanError::Unreadable) << name;
+  std::filesystem::create_directory(File("folder.wav"));
+  struct Case {
+    const char* name;
+    std::optional<WaveFileError> error;
+  };
+  const Case cases[] = {{"absent.wav", WaveFileError::Missing},
+                        {"folder.wav", WaveFileError::Missing},
+                        {"text.dat", WaveFileError::NotWave},
+                        {"stereo.wav", std::nullopt}};
+  for (const Case& c : cases) {
+    auto opened = PcmWaveFile::Open(File(c.name));
+    if (c.error) {
+      ASSERT_TRUE(std::holds_alternative<WaveFileError>(opened)) << c.name;
+      EXPECT_EQ(std::get<WaveFileError>(opened), *c.error) << c.name;
+    } else {
+      // Any PCM layout opens; whether it is speech is the command language's
+      // business.
+      ASSERT_FALSE(std::holds_alternative<WaveFileError>(opened)) << c.name;
+    }
   }
 }
 
 }  // namespace
-}  // namespace pinorama::platform
+}  // namespace pinorama::platform::audio

@@ -1,11 +1,11 @@
 // Wave images and files for the audio tests.
 #pragma once
 
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,18 +73,15 @@ inline int16_t TestSample(int64_t i) {
 // TestSample(frame).
 inline bool WriteTestWav(const std::filesystem::path& path, int64_t frames, int rate = 22050,
                          int channels = 1) {
-  SF_INFO info{};
-  info.samplerate = rate;
-  info.channels = channels;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (file == nullptr) return false;
-  std::vector<int16_t> samples;
+  std::vector<uint8_t> samples;
   for (int64_t i = 0; i < frames; ++i) {
-    for (int c = 0; c < channels; ++c) samples.push_back(TestSample(i));
+    for (int c = 0; c < channels; ++c) PutU16(samples, static_cast<uint16_t>(TestSample(i)));
   }
-  const bool written = sf_writef_short(file, samples.data(), frames) == frames;
-  return sf_close(file) == 0 && written;
+  const std::vector<uint8_t> image = MakeWaveImage(samples, 16, static_cast<uint16_t>(channels),
+                                                   static_cast<uint32_t>(rate));
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  return static_cast<bool>(out);
 }
 
 }  // namespace pinorama::platform::testing

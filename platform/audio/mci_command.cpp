@@ -1,9 +1,9 @@
-#include "platform/mci_command.h"
+#include "platform/audio/mci_command.h"
 
 #include <charconv>
 #include <vector>
 
-namespace pinorama::platform {
+namespace pinorama::platform::audio {
 namespace {
 
 bool IsSpace(char c) {
@@ -98,4 +98,4 @@ std::optional<MciCommand> ParseMciCommand(std::string_view text) {
   return std::nullopt;
 }
 
-}  // namespace pinorama::platform
+}  // namespace pinorama::platform::audio

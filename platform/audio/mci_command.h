@@ -3,14 +3,15 @@
 //   set <alias> time format samples
 //   play <alias> from <n> to <n> wait
 //   close <alias>
-// Parsed here once for every backend.
+// Parsed here once for every backend.  A play before the time format is set
+// counts milliseconds, as the command language's default time format does.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace pinorama::platform {
+namespace pinorama::platform::audio {
 
 struct MciCommand {
   enum class Verb { Open, SetTimeFormatSamples, Play, Close } verb;
@@ -32,5 +33,6 @@ inline constexpr unsigned kMciErrorInvalidDeviceName = 263;
 inline constexpr unsigned kMciErrorFileNotFound = 275;
 inline constexpr unsigned kMciErrorOutOfRange = 282;
 inline constexpr unsigned kMciErrorDuplicateAlias = 289;
+inline constexpr unsigned kMciErrorInvalidFile = 296;  // not a file this device can play
 
-}  // namespace pinorama::platform
+}  // namespace pinorama::platform::audio

@@ -1,0 +1,56 @@
+// The speech command language (open, set ... time format samples, play ...
+// from ... to ... [wait], close), run over a backend's AudioOutput.  Written
+// once here for every backend whose system has no such language of its own.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "platform/audio/audio_output.h"
+#include "platform/audio/mci_command.h"
+
+namespace pinorama::platform::audio {
+
+// The speech file's spans are sample numbers of 16-bit PCM, one channel, at
+// this rate; any other file would play them at the wrong place and speed.
+inline constexpr int kSpeechFileSampleRate = 22050;
+// A wait for a span ends at the latest this long after the span's own
+// length, whatever the device says.
+inline constexpr uint64_t kSpanWaitMarginMs = 1000;
+
+class SpeechCommands {
+ public:
+  // A file that is not speech is refused at "open" and named once on
+  // `diagnostics`.
+  SpeechCommands(AudioOutput& output, std::ostream& diagnostics,
+                 int speechSampleRate = kSpeechFileSampleRate);
+
+  // One command; the reply is always empty (terminated when there is
+  // room).  0 or an error number.
+  unsigned Run(const char* command, char* reply, unsigned replyCapacity);
+  // Why the last "play ... wait" returned (Heard when it played nothing).
+  SpeechWaitEnd LastWaitEnd() const { return lastWaitEnd_; }
+
+ private:
+  struct OpenFile {
+    std::unique_ptr<WaveSource> file;
+    bool samples = false;  // positions count samples; milliseconds until set
+  };
+
+  unsigned Open(const MciCommand& command);
+  unsigned Play(const MciCommand& command);
+  void WarnOnce(const std::string& file, const std::string& what);
+
+  AudioOutput& output_;
+  std::ostream& diagnostics_;
+  const int speechSampleRate_;
+  std::map<std::string, OpenFile> files_;  // by lower-case alias
+  std::string playingAlias_;              // whose span was started last
+  SpeechWaitEnd lastWaitEnd_ = SpeechWaitEnd::Heard;
+  bool warned_ = false;
+};
+
+}  // namespace pinorama::platform::audio
