@@ -264,22 +264,24 @@ class LaterEvent {
   std::thread thread_;
 };
 
-class EndOnAnyEvent final : public SdlEventSink {
+// Takes an event of its own type as the request to end.
+class EndOnEvent final : public SdlEventSink {
  public:
   void TakeEvent(const SDL_Event& event) override {
-    if (event.type == SDL_USEREVENT) ended = true;
+    if (event.type == type) ended = true;
   }
   bool EndRequested() override { return ended; }
+  const uint32_t type = SDL_RegisterEvents(1);
   bool ended = false;
 };
 
 TEST_F(SdlAudioTest, ARequestToEndCutsThePhraseShort) {
-  EndOnAnyEvent sink;
+  EndOnEvent sink;
   SdlAudio audio(wake_, {dir_.Path()}, &sink);
   ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
   ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
   SDL_Event request{};
-  request.type = SDL_USEREVENT;
+  request.type = sink.type;
   LaterEvent later(request, 300);
   const auto start = Clock::now();
   EXPECT_EQ(Send(audio, "play a from 0 to 44100 wait"), 0u);  // two seconds
