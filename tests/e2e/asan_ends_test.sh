@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Under AddressSanitizer, every way the program ends (quit from the menu,
-# Alt+F4, Ctrl+Break, closing during a game) releases what the program itself
-# took: no memory error, and no leak whose allocation passes through the
-# program's own code.  The system's libraries keep some state for the life of
+# Alt+F4, Ctrl+Break, closing during a game, and those that cut a phrase
+# short) releases what the program itself took: no memory error, and no
+# leak whose allocation passes through the program's own code.  The system's libraries keep some state for the life of
 # the process (lsan_system.supp); what they load and unload again shows up
 # with unknown frames only and is not the program's either.
 source "$(dirname "$0")/lib.sh"
@@ -47,4 +47,10 @@ run_end "Alt+F4 at the menu" 0 xdotool key alt+F4
 run_end "Ctrl+Break at the menu" 255 xdotool key ctrl+Pause
 start_game_and_close() { xdotool key Return; sleep 1; xdotool key alt+F4; }
 run_end "closing during a game" 0 start_game_and_close
+# With the speech file: ends that cut a phrase short (the first title phrase
+# plays for two seconds).
+prepare_program with-speech
+run_end "SIGTERM during a phrase" 0 eval 'kill -TERM "$game_pid"'
+run_end "Alt+F4 during a phrase" 0 xdotool key alt+F4
+run_end "Ctrl+Break during a phrase" 255 xdotool key ctrl+Pause
 echo "PASS"
