@@ -14,10 +14,14 @@
 #include "platform/audio/audio_output.h"
 #include "platform/audio/speech_commands.h"
 #include "platform/platform.h"
-#include "platform/sdl/audio_mixer.h"
+#include "platform/audio/audio_mixer.h"
 
 namespace pinorama::platform {
 namespace {
+
+using audio::ClipSource;
+using audio::Mixer;
+using audio::OutputFormat;
 
 constexpr int kDeviceRate = 22050;
 constexpr Uint16 kDeviceFrames = 512;

@@ -1,19 +1,16 @@
-// What the audio callback does, without a device: two sources (the speech
-// span and the tone), each converted to the device's float format by an
-// SDL_AudioStream, added and clamped.
+// What an audio device's callback plays, without a device: two sources (the
+// speech span and the tone), each converted to the device's rate and
+// channels as 32-bit float samples, added and clamped.  A backend feeds its
+// device from Mix (SDL's callback, or waveOut's buffers).
 #pragma once
 
-#include <SDL_audio.h>
-
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/audio/wave_format.h"
 
-namespace pinorama::platform {
-
-using audio::PcmClip;
+namespace pinorama::platform::audio {
 
 // The device side: interleaved 32-bit float samples.
 struct OutputFormat {
@@ -21,24 +18,14 @@ struct OutputFormat {
   int channels = 1;
 };
 
+// One clip, read out at the output's rate (linear interpolation) and
+// channels (mono to every channel, stereo to mono by averaging).
 class ClipSource {
  public:
-  // nullptr when SDL cannot convert the clip to the output format or the
-  // clip holds no frames.
+  // nullptr when the clip holds no frames or a rate is not positive.
   static std::unique_ptr<ClipSource> Create(PcmClip clip, bool loop, OutputFormat output);
 
- private:
-  struct StreamDeleter {
-    void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
-  };
-  using StreamPtr = std::unique_ptr<SDL_AudioStream, StreamDeleter>;
-  struct Key {
-    explicit Key() = default;
-  };
-
- public:
-  ClipSource(Key, PcmClip clip, bool loop, OutputFormat output, StreamPtr stream);
-  ~ClipSource();
+  ClipSource(PcmClip clip, bool loop, OutputFormat output);
   ClipSource(const ClipSource&) = delete;
   ClipSource& operator=(const ClipSource&) = delete;
 
@@ -49,15 +36,17 @@ class ClipSource {
   bool Ended() const;
 
  private:
-  void Feed(size_t wantedBytes);
+  float Sample(uint64_t frame, int channel) const;
+  float OutputSample(int channel) const;
 
   PcmClip clip_;
   bool loop_;
   OutputFormat output_;
-  StreamPtr stream_;
-  size_t position_ = 0;  // next byte of clip_ to put into the stream
-  bool flushed_ = false;
-  std::vector<float> scratch_;
+  uint64_t frames_;
+  // Read position in input frames, 32.32 fixed point, and the step per
+  // output frame.
+  uint64_t position_ = 0;
+  uint64_t step_;
 };
 
 class Mixer {
@@ -88,4 +77,4 @@ class Mixer {
   bool speechTail_ = false;
 };
 
-}  // namespace pinorama::platform
+}  // namespace pinorama::platform::audio

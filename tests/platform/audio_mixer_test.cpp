@@ -1,15 +1,15 @@
-#include "platform/sdl/audio_mixer.h"
+#include "platform/audio/audio_mixer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-namespace pinorama::platform {
+namespace pinorama::platform::audio {
 namespace {
 
 PcmClip U8Clip(std::vector<uint8_t> samples, int rate = 11025) {
   PcmClip clip;
-  clip.format = audio::SampleFormat::U8;
+  clip.format = SampleFormat::U8;
   clip.channels = 1;
   clip.rate = rate;
   clip.bytes = std::move(samples);
@@ -18,7 +18,7 @@ PcmClip U8Clip(std::vector<uint8_t> samples, int rate = 11025) {
 
 PcmClip S16Clip(const std::vector<int16_t>& samples, int rate = 22050) {
   PcmClip clip;
-  clip.format = audio::SampleFormat::S16;
+  clip.format = SampleFormat::S16;
   clip.channels = 1;
   clip.rate = rate;
   clip.bytes.resize(samples.size() * sizeof(int16_t));
@@ -71,8 +71,8 @@ TEST(Mixer, ResampledLoopKeepsAConstantLevelThroughItsSeams) {
                                        mixer.Output()));
   const std::vector<float> out = MixFor(mixer, 48000, {512});
   ASSERT_EQ(out.size(), 96000u);
-  // The converter's filter starts from silence; after it has settled the
-  // level must hold.
+  // The converter may start from silence; after it has settled the level
+  // must hold.
   for (size_t i = 2000; i < out.size(); ++i) ASSERT_NEAR(out[i], 0.25f, 0.01f) << i;
 }
 
@@ -149,4 +149,4 @@ TEST(Mixer, NothingToConvertMakesNoSource) {
 }
 
 }  // namespace
-}  // namespace pinorama::platform
+}  // namespace pinorama::platform::audio
