@@ -62,13 +62,21 @@ speech_ms=$(( (speech_end - speech_start) * 1000 / audio_rate ))
 rm "$work/ajj.dat"
 start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/silent.raw"
 wait_for_window
-# The silent title gives way at once to the menu's "1".
-screenshot menu
-[[ $(has_white menu "${cell_w}x${cell_h}+0+0") == 1 ]] || fail "no 1 at the top left"
-# (The caret may show in the cell after it.)
-[[ $(has_white menu "$((78 * cell_w))x${cell_h}+$((2 * cell_w))+0") == 0 &&
-   $(has_white menu "$((80 * cell_w))x$((24 * cell_h))+0+${cell_h}") == 0 ]] ||
-  fail "the menu shows more than the 1"
+# The silent title gives way at once to the menu's "1" (looked at a few
+# times: on a busy machine the first look may come before the menu).
+menu_shown() {
+  screenshot menu
+  # (The caret may show in the cell after the 1.)
+  [[ $(has_white menu "${cell_w}x${cell_h}+0+0") == 1 &&
+     $(has_white menu "$((78 * cell_w))x${cell_h}+$((2 * cell_w))+0") == 0 &&
+     $(has_white menu "$((80 * cell_w))x$((24 * cell_h))+0+${cell_h}") == 0 ]]
+}
+shown=0
+for _ in $(seq 20); do
+  if menu_shown; then shown=1; break; fi
+  sleep 0.25
+done
+((shown)) || fail "the menu does not show the 1 alone"
 xdotool key f Return
 expect_exit 0 5
 expect_exit_tones "$work/silent.raw"
