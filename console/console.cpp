@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "console/comfort_settings.h"
+
 namespace pinorama::console {
 
 using platform::Message;
@@ -33,8 +35,10 @@ Console::~Console() {
 
 void Console::ConsoleStart() {
   if (WindowCreated) return;
-  const DisplaySettings settings =
-      ReadDisplaySettings(platform_.ReadSettingsFile(), ColourMap, SkipFontSettings);
+  const std::optional<std::string> settingsText = platform_.ReadSettingsFile();
+  const DisplaySettings settings = ReadDisplaySettings(settingsText, ColourMap, SkipFontSettings);
+  Sound = ReadComfortSettings(settingsText);
+  platform_.ApplySoundSettings(Sound);
   TextAttribute = settings.TextAttribute;
   ColourMap = settings.ColourMap;
   ColoursFlag = settings.ColoursFlag;

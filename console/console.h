@@ -70,6 +70,9 @@ class Console final : private platform::WindowProcedure, private BrailleHost {
   // order, which ends the program.  Keys among them are queued as usual.
   void ActOnEndRequest() { PumpMessages(); }
   bool KeyWaiting();
+  // Whether the player has begun to answer: a key is queued or a chord of
+  // the Braille keyboard is being pressed.  Pumps the messages first.
+  bool AnswerPending();
   uint8_t WaitKey();
   uint16_t EditLine(uint8_t* buffer, uint16_t capacity);
 
@@ -132,6 +135,9 @@ class Console final : private platform::WindowProcedure, private BrailleHost {
   uint8_t ColoursFlag = 1;
 
   BrailleKeyboard Braille{*this};
+
+  // The [PINORAMA] settings, as given to the platform at start.
+  platform::SoundSettings Sound;
 
   bool Magnifying = false;
   int MagnifyFactor = 2;

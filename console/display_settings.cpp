@@ -191,6 +191,11 @@ int32_t ReadSettingNumber(std::string_view text, bool* stoppedEarly) {
   return static_cast<int32_t>(magnitude);
 }
 
+std::string ReadSettingText(const std::optional<std::string>& iniText, std::string_view section,
+                            std::string_view key, std::string_view defaultText) {
+  return Profile(iniText).Read(section, key, defaultText);
+}
+
 DisplaySettings ReadDisplaySettings(const std::optional<std::string>& iniText,
                                     const ColourTable& colourMap, bool skipFontSettings) {
   const Profile profile(iniText);

@@ -44,4 +44,9 @@ DisplaySettings ReadDisplaySettings(const std::optional<std::string>& iniText,
 // a character other than those ended the reading (an empty text counts).
 int32_t ReadSettingNumber(std::string_view text, bool* stoppedEarly = nullptr);
 
+// One key of the settings text as the profile reading gives it (quotes
+// removed, at most 79 characters), or defaultText when it is not there.
+std::string ReadSettingText(const std::optional<std::string>& iniText, std::string_view section,
+                            std::string_view key, std::string_view defaultText);
+
 }  // namespace pinorama::console

@@ -62,6 +62,8 @@ bool Console::KeyWaiting() {
   return KeyCount > 0;
 }
 
+bool Console::AnswerPending() { return KeyWaiting() || Braille.ChordKeysDown != 0; }
+
 uint8_t Console::WaitKey() {
   if (!KeyWaiting()) {
     WaitingForKey = true;

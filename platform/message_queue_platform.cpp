@@ -66,11 +66,28 @@ bool MessageQueuePlatform::IsEndRequest(const Message& message, uint8_t modifier
   }
 }
 
+bool MessageQueuePlatform::IsKeyArrival(const Message& message) {
+  switch (message.message) {
+    case msg::KeyDown:
+    case msg::SysKeyDown:
+    case msg::Char:
+    case msg::SysChar:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool MessageQueuePlatform::EndRequestQueued() const {
   if (quitPosted_) return true;
   return std::any_of(queue_.begin(), queue_.end(), [](const Queued& queued) {
     return IsEndRequest(queued.message, queued.modifiers);
   });
+}
+
+bool MessageQueuePlatform::KeyArrivalQueued() const {
+  return std::any_of(queue_.begin(), queue_.end(),
+                     [](const Queued& queued) { return IsKeyArrival(queued.message); });
 }
 
 void MessageQueuePlatform::PostQuit(int exitCode) {

@@ -43,6 +43,10 @@ class MessageQueuePlatform : public Platform {
   // phrase) end early for it, so that quitting does not wait for them.
   bool EndRequestQueued() const;
   static bool IsEndRequest(const Message& message, uint8_t modifiers);
+  // A message that means the player pressed a key (key-down, system
+  // key-down or a character): what cuts a phrase short when keys do.
+  static bool IsKeyArrival(const Message& message);
+  bool KeyArrivalQueued() const;
 
  protected:
   // Turns whatever input has arrived into posted messages; TakeMessage

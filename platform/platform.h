@@ -88,6 +88,19 @@ enum class SpeechWaitEnd {
                  // Ctrl+Break, quit): the caller acts on it now
   DeviceLost,    // the audio device went away; the next sound opens another
   TimedOut,      // no end was reported within the span's length and a margin
+  KeyPressed,    // keys cut speech short (SoundSettings) and one arrived
+};
+
+// How the player wants speech and tones played.  The defaults are the game
+// as it always sounded.
+struct SoundSettings {
+  // A key arriving while a phrase plays ("play ... wait") silences it and
+  // ends the wait; a wait started while a key is queued ends at once.
+  bool keyCutsSpeech = false;
+  int speechTempoPercent = 100;   // 50..300, pitch kept
+  int speechVolumePercent = 100;  // 0..100, 0 is silence
+  int toneVolumePercent = 100;    // 0..100
+  friend bool operator==(const SoundSettings&, const SoundSettings&) = default;
 };
 
 // Receives the window's messages (the console's window procedure).
@@ -199,6 +212,9 @@ class Platform {
   // Why the last "play ... wait" returned.  A backend whose waits always
   // run to the span's end keeps this default.
   virtual SpeechWaitEnd LastSpeechWaitEnd() { return SpeechWaitEnd::Heard; }
+  // Given once at start, before any sound.  A backend that cannot apply
+  // them keeps this default and plays as it always did.
+  virtual void ApplySoundSettings(const SoundSettings& settings) { static_cast<void>(settings); }
 
   // ---- System ---------------------------------------------------------
   // Sleeps this long; input arriving meanwhile stays queued (Sleep on Windows).

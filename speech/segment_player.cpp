@@ -25,6 +25,8 @@ void SegmentPlayer::Send() {
 }
 
 void SegmentPlayer::PlaySegment() {
+  // The player has begun to answer: what the phrase would say is known.
+  if (console_ != nullptr && console_->Sound.keyCutsSpeech && console_->AnswerPending()) return;
   MciCommand = "open ajj.dat type waveaudio alias meusom";
   Send();
   MciCommand = "set meusom time format samples";

@@ -18,7 +18,8 @@ class SegmentPlayer {
 
   // With a console, a phrase cut short by a request to end the program
   // (the window closed, Alt+F4, Ctrl+Break) has the console act on it at
-  // once instead of after the phrase.
+  // once instead of after the phrase; and when the player has asked keys to
+  // cut speech short (INTERROMPER), a phrase gives way to the player's keys.
   explicit SegmentPlayer(platform::Platform& platform, console::Console* console = nullptr)
       : platform_(platform), console_(console) {}
 
@@ -26,7 +27,10 @@ class SegmentPlayer {
   // platform's answers are not looked at: without the file or a device the
   // span is silent and the call returns at once.  When the wait was cut
   // short by a request to end, the console acts on it (which ends the
-  // program).
+  // program).  When keys cut speech short, nothing is sent while the player
+  // has begun to answer (a key queued or a chord held): the phrase is
+  // skipped, and the platform ends a phrase that is playing when a key
+  // arrives.
   void PlaySegment();
 
   // Assigns the phrase's pair without playing it.

@@ -111,7 +111,8 @@ unsigned SpeechCommands::Play(const MciCommand& command) {
   playingAlias_ = key;
   if (!command.wait) return 0;
 
-  const uint64_t spanMs = static_cast<uint64_t>(*to - *from) * 1000 / static_cast<uint64_t>(rate);
+  const uint64_t spanMs = static_cast<uint64_t>(*to - *from) * 1000 * 100 /
+                         (static_cast<uint64_t>(rate) * static_cast<uint64_t>(tempoPercent_));
   lastWaitEnd_ = output_.WaitForSpan(spanMs + kSpanWaitMarginMs);
   if (lastWaitEnd_ != SpeechWaitEnd::Heard) output_.StopSpan();
   return 0;

@@ -31,6 +31,9 @@ class SpeechCommands {
   // One command; the reply is always empty (terminated when there is
   // room).  0 or an error number.
   unsigned Run(const char* command, char* reply, unsigned replyCapacity);
+  // The tempo (percent) the output plays spans at, so that a wait allows
+  // for the stretched length.
+  void SetSpeechTempo(int percent) { tempoPercent_ = percent > 0 ? percent : 100; }
   // Why the last "play ... wait" returned (Heard when it played nothing).
   SpeechWaitEnd LastWaitEnd() const { return lastWaitEnd_; }
 
@@ -51,6 +54,7 @@ class SpeechCommands {
   std::string playingAlias_;              // whose span was started last
   SpeechWaitEnd lastWaitEnd_ = SpeechWaitEnd::Heard;
   bool warned_ = false;
+  int tempoPercent_ = 100;
 };
 
 }  // namespace pinorama::platform::audio

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <span>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 
@@ -320,10 +321,18 @@ HeadlessPlatform::OpenWaveFile(std::string_view /*name*/) {
 }
 
 audio::SpanStart HeadlessPlatform::PlaySpan(audio::WaveSource& file, int64_t from, int64_t to) {
-  spanMs_ = static_cast<uint64_t>(to - from) * 1000u / static_cast<uint64_t>(file.Layout().rate);
+  // Stretched to the speech tempo: (to - from) * 100 / tempo samples, rounded.
+  const auto tempo = static_cast<uint64_t>(std::max(sound_.speechTempoPercent, 1));
+  const uint64_t samples = (static_cast<uint64_t>(to - from) * 100u + tempo / 2) / tempo;
+  spanMs_ = samples * 1000u / static_cast<uint64_t>(file.Layout().rate);
   spans_.push_back(SpanPlayed{static_cast<long>(from), static_cast<long>(to), nowMs_,
                               nowMs_ + spanMs_});
   return audio::SpanStart::Started;
+}
+
+void HeadlessPlatform::ApplySoundSettings(const SoundSettings& settings) {
+  sound_ = settings;
+  speech_.SetSpeechTempo(settings.speechTempoPercent);
 }
 
 SpeechWaitEnd HeadlessPlatform::WaitForSpan(uint64_t limitMs) {
@@ -354,8 +363,31 @@ SpeechWaitEnd HeadlessPlatform::WaitForSpan(uint64_t limitMs) {
       }
     }
   }
+  // With keys cutting speech, a key that arrives first ends it then (a
+  // request to end at the same moment still counts as that).
+  if (sound_.keyCutsSpeech) {
+    std::optional<uint64_t> keyAt;
+    if (KeyArrivalQueued()) {
+      keyAt = nowMs_;
+    } else {
+      for (const ScriptedMessage& scripted : pending_) {
+        if (scripted.atMs >= end) break;
+        if (IsKeyArrival(scripted.message)) {
+          keyAt = std::max(nowMs_, scripted.atMs);
+          break;
+        }
+      }
+    }
+    if (keyAt && *keyAt < end) {
+      reason = SpeechWaitEnd::KeyPressed;
+      end = *keyAt;
+    }
+  }
   nowMs_ = end;
-  if (!spans_.empty()) spans_.back().endMs = end;
+  if (!spans_.empty()) {
+    spans_.back().endMs = end;
+    spans_.back().cut = reason == SpeechWaitEnd::KeyPressed;
+  }
   return reason;
 }
 

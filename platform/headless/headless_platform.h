@@ -74,7 +74,10 @@ struct DrawCall {
 
 struct SpanPlayed {
   long from = 0, to = 0;  // samples
-  uint64_t startMs = 0, endMs = 0;  // endMs: when a wait for it ended it
+  // endMs: when a wait for it ended it.  The span lasts (to - from) * 100 /
+  // tempo samples at the speech tempo.
+  uint64_t startMs = 0, endMs = 0;
+  bool cut = false;  // by a key (SoundSettings::keyCutsSpeech)
 };
 
 struct ToneRecord {
@@ -94,6 +97,8 @@ class HeadlessPlatform : public MessageQueuePlatform, private audio::AudioOutput
   void Script(const std::vector<ScriptedMessage>& messages);
   // Virtual time now.
   uint64_t Now() const { return nowMs_; }
+  // Whether scripted messages are still to come.
+  bool ScriptPending() const { return !pending_.empty(); }
 
   // ---- Records --------------------------------------------------------
   const std::vector<LogEntry>& Log() const { return log_; }
@@ -154,6 +159,8 @@ class HeadlessPlatform : public MessageQueuePlatform, private audio::AudioOutput
   unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;
   bool PlayWaveImage(const uint8_t* wave, unsigned flags) override;
   SpeechWaitEnd LastSpeechWaitEnd() override { return speech_.LastWaitEnd(); }
+  void ApplySoundSettings(const SoundSettings& settings) override;
+  const SoundSettings& AppliedSoundSettings() const { return sound_; }
   void SleepMs(unsigned milliseconds) override;
   uint64_t MonotonicMs() override { return nowMs_; }
   LocalDateTime LocalNow() override { return options_.now; }
@@ -187,6 +194,7 @@ class HeadlessPlatform : public MessageQueuePlatform, private audio::AudioOutput
   Point CurrentWindowSize() const;
 
   HeadlessOptions options_;
+  SoundSettings sound_;
   uint64_t nowMs_ = 0;
   std::vector<ScriptedMessage> pending_;  // ordered by atMs, stable
   std::vector<LogEntry> log_;

@@ -1,0 +1,36 @@
+#include "console/comfort_settings.h"
+
+#include <string_view>
+
+#include "console/display_settings.h"
+
+namespace pinorama::console {
+
+namespace {
+
+constexpr std::string_view kSection = "PINORAMA";
+
+int ReadPercent(const std::optional<std::string>& iniText, std::string_view key, int low, int high,
+                int fallback) {
+  const std::string text = ReadSettingText(iniText, kSection, key, "");
+  bool stoppedEarly = true;
+  const int32_t value = ReadSettingNumber(text, &stoppedEarly);
+  if (stoppedEarly || value < low || value > high) return fallback;
+  return value;
+}
+
+}  // namespace
+
+platform::SoundSettings ReadComfortSettings(const std::optional<std::string>& iniText) {
+  platform::SoundSettings settings;
+  const std::string cut = ReadSettingText(iniText, kSection, "INTERROMPER", "N");
+  settings.keyCutsSpeech = !cut.empty() && (cut[0] == 'S' || cut[0] == 's');
+  settings.speechTempoPercent =
+      ReadPercent(iniText, "VELOCIDADE", kMinSpeechTempo, kMaxSpeechTempo, settings.speechTempoPercent);
+  settings.speechVolumePercent =
+      ReadPercent(iniText, "VOLUMEFALA", 0, 100, settings.speechVolumePercent);
+  settings.toneVolumePercent = ReadPercent(iniText, "VOLUMESONS", 0, 100, settings.toneVolumePercent);
+  return settings;
+}
+
+}  // namespace pinorama::console
