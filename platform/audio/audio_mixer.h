@@ -7,7 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "platform/audio/speech_stretcher.h"
+#include "platform/audio/stretched_span.h"
 #include "platform/audio/wave_format.h"
 
 namespace pinorama::platform::audio {
@@ -29,15 +33,26 @@ class ClipSource {
   ClipSource(const ClipSource&) = delete;
   ClipSource& operator=(const ClipSource&) = delete;
 
-  // Adds the next `frames` output frames of this source into out.  Returns
-  // how many it had; fewer than asked only once the clip has ended.
-  size_t AddTo(float* out, size_t frames);
+  // From here on the clip's samples go through the stretcher, a piece at
+  // a time as AddTo needs them, before they are converted (a 16-bit mono
+  // clip that does not loop only; others play as they are).  Resets the
+  // stretcher, so call it where the mixer runs.
+  void StretchWith(pinorama::audio::SpeechStretcher& stretcher);
+  int ClipRate() const { return clip_.rate; }
+
+  // Adds the next `frames` output frames of this source, times gain, into
+  // out.  Returns how many it had; fewer than asked only once the clip has
+  // ended.
+  size_t AddTo(float* out, size_t frames, float gain = 1.0f);
   // Every frame has been handed out (never for a looping clip).
   bool Ended() const;
 
  private:
   float Sample(uint64_t frame, int channel) const;
   float OutputSample(int channel) const;
+  // Stretches on until frames `frame` and the one after are in the window,
+  // or the span has ended; drops what lies well behind `frame`.
+  void FillWindow(uint64_t frame);
 
   PcmClip clip_;
   bool loop_;
@@ -47,11 +62,22 @@ class ClipSource {
   // output frame.
   uint64_t position_ = 0;
   uint64_t step_;
+  // When stretched: the input frames are the stretched samples, made as
+  // they are needed; frames_ counts those made so far, window_ holds them
+  // from frame windowStart_ on.
+  std::optional<pinorama::audio::StretchedSpan> stretched_;
+  std::vector<int16_t> window_;
+  uint64_t windowStart_ = 0;
 };
 
 class Mixer {
  public:
   explicit Mixer(OutputFormat output) : output_(output) {}
+
+  // The player's speech tempo (50..300 %, pitch kept) and volumes (0..100 %,
+  // 0 silent); the tempo applies from the next span, the volumes from the
+  // next Mix.  The caller keeps the callback out while these run.
+  void ApplySettings(int speechTempoPercent, int speechVolumePercent, int toneVolumePercent);
 
   // The caller keeps the callback out while these run (the device lock) and
   // destroys the returned previous source afterwards.
@@ -75,6 +101,12 @@ class Mixer {
   std::unique_ptr<ClipSource> speech_;
   std::unique_ptr<ClipSource> tone_;
   bool speechTail_ = false;
+  int speechTempo_ = pinorama::audio::SpeechStretcher::kNormalTempoPercent;
+  // Only away from the normal tempo: at 100 % the span goes out untouched.
+  std::unique_ptr<pinorama::audio::SpeechStretcher> stretcher_;
+  int stretcherRate_ = 0;
+  float speechGain_ = 1.0f;
+  float toneGain_ = 1.0f;
 };
 
 }  // namespace pinorama::platform::audio

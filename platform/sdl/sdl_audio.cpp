@@ -111,6 +111,8 @@ struct SdlAudio::Impl final : audio::AudioOutput {
   DeviceState deviceState = DeviceState::NotTried;
   bool deviceLost = false;  // since the span started last
 
+  SoundSettings settings;
+
   std::atomic<bool> speechPlaying{false};
   std::atomic<bool> toneActive{false};
   // Only for tones played without kSndAsync, which block until they end.
@@ -164,6 +166,8 @@ bool SdlAudio::Impl::EnsureDevice() {
   // below exists.
   if (!device.Open(wanted, obtained)) return false;
   mixer = std::make_unique<Mixer>(OutputFormat{obtained.freq, obtained.channels});
+  mixer->ApplySettings(settings.speechTempoPercent, settings.speechVolumePercent,
+                       settings.toneVolumePercent);
   deviceState = DeviceState::Open;
   return true;
 }
@@ -242,6 +246,9 @@ SpeechWaitEnd SdlAudio::Impl::WaitForSpan(uint64_t limitMs) {
     if (deviceLost) return SpeechWaitEnd::DeviceLost;
     if (!speechPlaying.load()) return SpeechWaitEnd::Heard;
     if (sink != nullptr && sink->EndRequested()) return SpeechWaitEnd::EndRequested;
+    if (settings.keyCutsSpeech && sink != nullptr && sink->KeyArrived()) {
+      return SpeechWaitEnd::KeyPressed;
+    }
     const uint64_t now = SDL_GetTicks64();
     if (now >= deadline) return SpeechWaitEnd::TimedOut;
     SDL_Event event;
@@ -311,6 +318,16 @@ unsigned SdlAudio::SendCommand(const char* command, char* reply, unsigned replyC
 SpeechWaitEnd SdlAudio::LastWaitEnd() const { return impl_->commands.LastWaitEnd(); }
 
 bool SdlAudio::SpeechPlaying() const { return impl_->speechPlaying.load(); }
+
+void SdlAudio::ApplySettings(const SoundSettings& settings) {
+  Impl& impl = *impl_;
+  impl.settings = settings;
+  impl.commands.SetSpeechTempo(settings.speechTempoPercent);
+  if (impl.deviceState != Impl::DeviceState::Open) return;
+  DeviceLock lock(impl.device.Id());
+  impl.mixer->ApplySettings(settings.speechTempoPercent, settings.speechVolumePercent,
+                            settings.toneVolumePercent);
+}
 
 bool SdlAudio::DeviceOpen() const { return impl_->deviceState == Impl::DeviceState::Open; }
 

@@ -19,6 +19,9 @@ class SdlEventSink {
  public:
   virtual void TakeEvent(const SDL_Event& event) = 0;
   virtual bool EndRequested() = 0;
+  // Whether a key has arrived (the events so far taken in first); only
+  // asked when keys cut speech.
+  virtual bool KeyArrived() { return false; }
 
  protected:
   ~SdlEventSink() = default;
@@ -43,6 +46,10 @@ class SdlAudio {
   unsigned SendCommand(const char* command, char* reply, unsigned replyCapacity);
   SpeechWaitEnd LastWaitEnd() const;
   bool SpeechPlaying() const;
+  // The player's sound settings: the speech tempo and the volumes are kept
+  // for every device opened from now on; with keyCutsSpeech a phrase's
+  // wait ends when the sink reports a key (SpeechWaitEnd::KeyPressed).
+  void ApplySettings(const SoundSettings& settings);
   // sndPlaySound semantics: a RIFF/WAVE image in memory, looping with
   // kSndLoop; nullptr stops.  The caller keeps the buffer alive.
   bool PlayWaveImage(const uint8_t* wave, unsigned flags);

@@ -40,6 +40,10 @@ void SdlPlatform::WaitForMessage() {
   }
 }
 
+void SdlPlatform::ApplySoundSettings(const SoundSettings& settings) {
+  audio_.ApplySettings(settings);
+}
+
 unsigned SdlPlatform::SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) {
   // The screen of a phrase is shown before it is spoken.  Input that
   // arrives while it plays is queued for later (TakeEvent); nothing is
@@ -57,6 +61,11 @@ bool SdlPlatform::EndRequested() {
   // Events already waiting, as a signal turned into SDL_QUIT, count too.
   PumpEvents();
   return EndRequestQueued();
+}
+
+bool SdlPlatform::KeyArrived() {
+  PumpEvents();
+  return KeyArrivalQueued();
 }
 
 void SdlPlatform::SleepMs(unsigned milliseconds) {

@@ -65,6 +65,7 @@ class SdlPlatform final : public MessageQueuePlatform, private SdlEventSink {
   unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;
   bool PlayWaveImage(const uint8_t* wave, unsigned flags) override;
   SpeechWaitEnd LastSpeechWaitEnd() override { return audio_.LastWaitEnd(); }
+  void ApplySoundSettings(const SoundSettings& settings) override;
 
   // ---- System ---------------------------------------------------------
   void SleepMs(unsigned milliseconds) override;
@@ -105,6 +106,7 @@ class SdlPlatform final : public MessageQueuePlatform, private SdlEventSink {
   // SdlEventSink: what arrives while a phrase plays.
   void TakeEvent(const SDL_Event& event) override;
   bool EndRequested() override;
+  bool KeyArrived() override;
   void TranslateWindowEvent(const SDL_WindowEvent& event);
 
   // First, so that SDL is shut down after everything else is released.
