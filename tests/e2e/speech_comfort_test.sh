@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The [PINORAMA] settings in the real program.  VELOCIDADE=200: the title's
-# four phrases (5.99 s of spans) are heard in half that time or less, their
+# four phrases are heard in about half the time they take at 100 %.
 # INTERROMPER=S: an Enter during the first title phrase cuts it short and
 # starts the game at once (without the setting the title takes 6 s).
 source "$(dirname "$0")/lib.sh"
