@@ -19,7 +19,9 @@ constexpr const char* kUsage =
     "The speech file ajj.dat is looked for in the current directory, then in the\n"
     "installed data folder; results are appended to result.txt in the current\n"
     "directory; display settings come from QUORVA.INI in $XDG_CONFIG_HOME or\n"
-    "$XDG_CONFIG_DIRS.\n"
+    "$XDG_CONFIG_DIRS.  Its [PINORAMA] section: INTERROMPER=S lets a key cut a\n"
+    "phrase short, VELOCIDADE=50..300 the speech speed in percent (100),\n"
+    "VOLUMEFALA and VOLUMESONS=0..100 the speech and tone volumes (100).\n"
     "Exit status: 0 done, 1 a file operation failed, 2 a wrong argument,\n"
     "3 no window could be opened, 255 Ctrl+Break. More in pinorama(6).\n";
 
