@@ -1,9 +1,10 @@
-// Feeds arbitrary bytes to the settings reader as the settings file's text.
+// Feeds arbitrary bytes to the settings readers as the settings file's text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "console/comfort_settings.h"
 #include "console/display_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,6 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     __builtin_trap();
   }
   if (!settings.ConsoleFont && settings.StartMaximized) __builtin_trap();
+
+  const pinorama::platform::SoundSettings sound = ReadComfortSettings(text);
+  if (sound.speechTempoPercent < kMinSpeechTempo || sound.speechTempoPercent > kMaxSpeechTempo ||
+      sound.speechVolumePercent < 0 || sound.speechVolumePercent > 100 ||
+      sound.toneVolumePercent < 0 || sound.toneVolumePercent > 100) {
+    __builtin_trap();
+  }
 
   bool stoppedEarly = false;
   static_cast<void>(ReadSettingNumber(std::string_view(text), &stoppedEarly));
