@@ -1,5 +1,7 @@
+// The [PINORAMA] settings in whole runs on the headless platform.
 // INTERROMPER: keys cut phrases short and skip the ones that would start
 // while a key waits; the game itself goes exactly as without it.
+// VELOCIDADE: every phrase takes span / tempo on the platform's clock.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -184,6 +186,25 @@ TEST(KeyCutsSpeechTest, AChordKeyAndTheModeSwitchCutAPhrase) {
     const platform::SpanPlayed& first = player.Spans().front();
     EXPECT_TRUE(first.cut);
     EXPECT_EQ(first.endMs, 500u);
+  }
+}
+
+TEST(SpeechTempoTest, TheSettingsReachThePlatformAndSpeedEveryPhrase) {
+  uint64_t normalMs = 0;
+  for (const int tempo : {100, 200}) {
+    platform::HeadlessOptions options;
+    options.settings = "[PINORAMA]\nVELOCIDADE=" + std::to_string(tempo) + "\nVOLUMESONS=30\n";
+    testing::ListeningPlatform player(options);
+    console::Console console(player);
+    Game game(console);
+    game.ShowTitle();
+    EXPECT_EQ(player.AppliedSoundSettings(), (platform::SoundSettings{false, tempo, 100, 30}));
+    ASSERT_EQ(player.Spans().size(), 4u);
+    if (tempo == 100) {
+      normalMs = player.Now();
+    } else {
+      EXPECT_NEAR(static_cast<double>(player.Now()), static_cast<double>(normalMs) / 2.0, 4.0);
+    }
   }
 }
 
