@@ -32,7 +32,7 @@ PcmClip Phrase() {
     samples[i] = static_cast<int16_t>(6000 * value);
   }
   PcmClip clip;
-  clip.format = AUDIO_S16SYS;
+  clip.format = pinorama::platform::audio::SampleFormat::S16;
   clip.channels = 1;
   clip.rate = kRate;
   clip.bytes.resize(samples.size() * sizeof(int16_t));

@@ -179,7 +179,7 @@ TEST(SpeechCommands, AFileThatIsNotSpeechIsNamedOnceAndNothingPlays) {
 
 TEST(SpeechCommands, AWaitCutShortSaysWhyAndSilencesTheSpan) {
   for (const SpeechWaitEnd reason : {SpeechWaitEnd::EndRequested, SpeechWaitEnd::DeviceLost,
-                                     SpeechWaitEnd::TimedOut}) {
+                                     SpeechWaitEnd::TimedOut, SpeechWaitEnd::KeyPressed}) {
     FakeOutput output;
     output.files = {{"ajj.dat", Speech(1000000)}};
     output.waitResult = reason;
@@ -196,6 +196,24 @@ TEST(SpeechCommands, AWaitCutShortSaysWhyAndSilencesTheSpan) {
     // The next command starts afresh.
     EXPECT_EQ(commands.Run("close a", nullptr, 0), 0u);
     EXPECT_EQ(commands.LastWaitEnd(), SpeechWaitEnd::Heard);
+  }
+}
+
+TEST(SpeechCommands, TheWaitAllowsForTheSpeechTempo) {
+  const std::pair<int, const char*> cases[] = {
+      {100, "wait 37281"}, {50, "wait 73562"}, {200, "wait 19140"}, {300, "wait 13093"}};
+  for (const auto& [tempo, wait] : cases) {
+    SCOPED_TRACE(tempo);
+    FakeOutput output;
+    output.files = {{"ajj.dat", Speech(1000000)}};
+    std::ostringstream diagnostics;
+    SpeechCommands commands(output, diagnostics);
+    commands.SetSpeechTempo(tempo);
+    ASSERT_EQ(commands.Run("open ajj.dat type waveaudio alias a", nullptr, 0), 0u);
+    ASSERT_EQ(commands.Run("set a time format samples", nullptr, 0), 0u);
+    output.calls.clear();
+    EXPECT_EQ(commands.Run("play a from 0 to 800000 wait", nullptr, 0), 0u);
+    EXPECT_EQ(output.calls, (std::vector<std::string>{"span 0 800000", wait}));
   }
 }
 

@@ -293,6 +293,57 @@ TEST_F(SdlAudioTest, ARequestToEndCutsThePhraseShort) {
   RecordProperty("end_request_to_return_ms", static_cast<int>((seconds - 0.3) * 1000));
 }
 
+// Takes an event of its own type as a key.
+class KeyOnEvent final : public SdlEventSink {
+ public:
+  void TakeEvent(const SDL_Event& event) override {
+    if (event.type == type) key = true;
+  }
+  bool EndRequested() override { return false; }
+  bool KeyArrived() override { return key; }
+  const uint32_t type = SDL_RegisterEvents(1);
+  bool key = false;
+};
+
+TEST_F(SdlAudioTest, WhenKeysCutSpeechAKeyCutsThePhraseShortAndOnlyThen) {
+  for (const bool keyCutsSpeech : {true, false}) {
+    SCOPED_TRACE(keyCutsSpeech);
+    KeyOnEvent sink;
+    SdlAudio audio(wake_, {dir_.Path()}, &sink);
+    audio.ApplySettings(SoundSettings{keyCutsSpeech, 100, 100, 100});
+    ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
+    ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
+    SDL_Event key{};
+    key.type = sink.type;
+    LaterEvent later(key, 200);
+    const auto start = Clock::now();
+    EXPECT_EQ(Send(audio, "play a from 0 to 13230 wait"), 0u);  // 0.6 s
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_FALSE(audio.SpeechPlaying());
+    if (keyCutsSpeech) {
+      EXPECT_EQ(audio.LastWaitEnd(), SpeechWaitEnd::KeyPressed);
+      EXPECT_GE(seconds, 0.19);
+      EXPECT_LT(seconds, 0.5);
+    } else {
+      EXPECT_EQ(audio.LastWaitEnd(), SpeechWaitEnd::Heard);
+      EXPECT_GE(seconds, 0.55);
+    }
+  }
+}
+
+TEST_F(SdlAudioTest, ASlowedPhraseIsWaitedForToItsEnd) {
+  SdlAudio audio(wake_, {dir_.Path()});
+  audio.ApplySettings(SoundSettings{false, 50, 100, 100});
+  ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
+  ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
+  const auto start = Clock::now();
+  // 1.2 s of span played in 2.4 s, past the span's length and the margin.
+  EXPECT_EQ(Send(audio, "play a from 0 to 26460 wait"), 0u);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_EQ(audio.LastWaitEnd(), SpeechWaitEnd::Heard);
+  EXPECT_GE(seconds, 2.3);
+}
+
 TEST_F(SdlAudioTest, ALostDeviceEndsTheWaitAndTheNextPhraseOpensAnother) {
   UseDriver("dummy");
   SdlAudio audio(wake_, {dir_.Path()});
