@@ -9,7 +9,7 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/sdl/audio_mixer.h"
+#include "platform/audio/audio_mixer.h"
 
 namespace {
 
