@@ -13,10 +13,10 @@
 
 namespace {
 
-using pinorama::platform::ClipSource;
-using pinorama::platform::Mixer;
-using pinorama::platform::OutputFormat;
-using pinorama::platform::PcmClip;
+using pinorama::platform::audio::ClipSource;
+using pinorama::platform::audio::Mixer;
+using pinorama::platform::audio::OutputFormat;
+using pinorama::platform::audio::PcmClip;
 
 constexpr int kRate = 22050;
 constexpr size_t kPeriod = 512;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 #include "platform/audio/audio_mixer.h"
@@ -108,29 +109,30 @@ TEST(MixerSettings, NormalTempoLeavesTheSpanUntouched) {
   }
 }
 
-class StretchedSpeech : public ::testing::TestWithParam<int> {};
+// Tempo, and the device's rate.
+class StretchedSpeech : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 // A sine keeps its pitch; the phrase's sound lasts span / tempo (within
 // 52 % of the span at 200 %) and the wait for it ends one period later;
-// sound starts in the very period of the play request.  The device runs
-// at the speech file's rate, as the SDL backend asks it to.
+// sound starts in the very period of the play request.  The SDL backend
+// asks for a device at the speech file's rate; another rate is resampled.
 TEST_P(StretchedSpeech, KeepsPitchShortensThePhraseAndStartsAtOnce) {
-  const int tempo = GetParam();
+  const auto [tempo, deviceRate] = GetParam();
   const size_t spanSamples = kSpeechRate;  // a one-second phrase
-  Mixer mixer(OutputFormat{kSpeechRate, 1});
+  Mixer mixer(OutputFormat{deviceRate, 1});
   mixer.ApplySettings(tempo, 100, 100);
   mixer.ReplaceSpeech(ClipSource::Create(S16Clip(Sine(440, spanSamples)), false, mixer.Output()));
 
   const Played played = PlayUntilHeard(mixer, 1000);
 
   const double spanSeconds = static_cast<double>(spanSamples) / kSpeechRate;
-  const double periodSeconds = static_cast<double>(kPeriod) / kSpeechRate;
+  const double periodSeconds = static_cast<double>(kPeriod) / deviceRate;
   size_t lastSound = 0;
   for (size_t i = 0; i < played.out.size(); ++i) {
     if (played.out[i] != 0.0f) lastSound = i;
   }
-  const double soundSeconds = static_cast<double>(lastSound + 1) / kSpeechRate;
-  const double heardSeconds = static_cast<double>(played.periods * kPeriod) / kSpeechRate;
+  const double soundSeconds = static_cast<double>(lastSound + 1) / deviceRate;
+  const double heardSeconds = static_cast<double>(played.periods * kPeriod) / deviceRate;
   // The last milliseconds are faded out and may round to silence.
   EXPECT_NEAR(soundSeconds, spanSeconds * 100 / tempo, 0.015);
   if (tempo == 200) {
@@ -142,11 +144,13 @@ TEST_P(StretchedSpeech, KeepsPitchShortensThePhraseAndStartsAtOnce) {
   const float firstPeriodPeak = *std::max_element(played.out.begin(), played.out.begin() + kPeriod);
   EXPECT_GT(firstPeriodPeak, 0.3f);
 
-  EXPECT_NEAR(ZeroCrossingHertz(played.out, lastSound / 4, lastSound * 3 / 4, kSpeechRate), 440.0,
+  EXPECT_NEAR(ZeroCrossingHertz(played.out, lastSound / 4, lastSound * 3 / 4, deviceRate), 440.0,
               440.0 * 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tempos, StretchedSpeech, ::testing::Values(50, 100, 150, 200, 300));
+INSTANTIATE_TEST_SUITE_P(Tempos, StretchedSpeech,
+                         ::testing::Combine(::testing::Values(50, 100, 150, 200, 300),
+                                            ::testing::Values(kSpeechRate, 48000)));
 
 TEST(MixerSettings, ANewSpanCutsTheStretchedOneShortAndStartsAfresh) {
   Mixer mixer(OutputFormat{kSpeechRate, 1});
