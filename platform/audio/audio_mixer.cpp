@@ -38,6 +38,8 @@ void ClipSource::StretchWith(pinorama::audio::SpeechStretcher& stretcher) {
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = ReadS16(clip_.bytes.data() + 2 * i);
   stretched_.emplace(stretcher, std::move(samples));
   window_.clear();
+  // FillWindow keeps the window below this, so the callback never grows it.
+  window_.reserve(kWindowSlack + 2 * kStretchedPiece);
   windowStart_ = 0;
   frames_ = 0;
 }
