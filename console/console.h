@@ -125,14 +125,11 @@ class Console final : private platform::WindowProcedure, private BrailleHost {
   bool InPaint = false;
   bool HasConsoleFont = false;
   bool StartMaximized = false;
-  bool UseOemFont = false;
   bool SkipFontSettings = false;
-  uint8_t TimerFlag = 0;
 
   uint8_t TextAttribute = 0x0F;
   ColourTable ColourMap = IdentityColourMap();
   bool ScrollByBlit = false;
-  uint8_t ColoursFlag = 1;
 
   BrailleKeyboard Braille{*this};
 
@@ -145,6 +142,12 @@ class Console final : private platform::WindowProcedure, private BrailleHost {
 
   std::unique_ptr<ToneBuffer> ToneBufferHeld;
 
+  // ---- Services of the machine, for the layers above -----------------
+  platform::LocalDateTime LocalNow() { return platform_.LocalNow(); }
+  // The results file's operations.
+  platform::FileSystem& Files() { return platform_.Files(); }
+  // For the speech player, which sends its command strings to the
+  // platform itself (they do not touch the console's state).
   platform::Platform& Platform() { return platform_; }
 
  private:

@@ -287,7 +287,7 @@ void Game::SaveResults() {
     record.minute = minute;
 
     if (const int error =
-            AppendRecord(console_.Platform().Files(), kResultsFileName, FormatRecord(record))) {
+            AppendRecord(console_.Files(), kResultsFileName, FormatRecord(record))) {
       console_.FailIo(error);
     }
     ConfirmSaved();
@@ -313,7 +313,7 @@ char Game::ReadChar() {
 
 void Game::PrepareResultsFile(uint16_t& hour, uint16_t& minute, uint16_t& year,
                               uint16_t& month, uint16_t& day) {
-  platform::FileSystem& files = console_.Platform().Files();
+  platform::FileSystem& files = console_.Files();
   for (int attempt = 1;; ++attempt) {
     uint16_t second = 0, hundredths = 0, dayOfWeek = 0;
     GetTimeParts(hour, minute, second, hundredths);
@@ -343,16 +343,16 @@ void Game::ConfirmSaved() {
 }
 
 void Game::GetDateParts(uint16_t& year, uint16_t& month, uint16_t& day, uint16_t& dayOfWeek) {
-  const platform::LocalDateTime date = console_.Platform().LocalNow();
+  const platform::LocalDateTime date = console_.LocalNow();
   year = static_cast<uint16_t>(date.year);
   month = static_cast<uint16_t>(date.month);
   day = static_cast<uint16_t>(date.day);
-  dayOfWeek = static_cast<uint16_t>(console_.Platform().LocalNow().dayOfWeek);
+  dayOfWeek = static_cast<uint16_t>(console_.LocalNow().dayOfWeek);
 }
 
 void Game::GetTimeParts(uint16_t& hour, uint16_t& minute, uint16_t& second,
                         uint16_t& hundredths) {
-  const platform::LocalDateTime time = console_.Platform().LocalNow();
+  const platform::LocalDateTime time = console_.LocalNow();
   hour = static_cast<uint16_t>(time.hour);
   minute = static_cast<uint16_t>(time.minute);
   second = static_cast<uint16_t>(time.second);

@@ -14,7 +14,7 @@
 #include "platform/audio/audio_output.h"
 #include "platform/audio/speech_commands.h"
 #include "platform/message_queue_platform.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 namespace pinorama::platform {
 

@@ -14,12 +14,6 @@ namespace {
 // waiting game costs no CPU; answering sooner keeps the next tone prompt.
 constexpr int kAudioIdleReleaseMs = 1000;
 
-// Mouse-key flags of a mouse message's wParam.
-constexpr uint32_t kMkLButton = 1;
-constexpr uint32_t kMkRButton = 2;
-constexpr uint32_t kMkShift = 4;
-constexpr uint32_t kMkControl = 8;
-
 }  // namespace
 
 void SdlPlatform::WaitForMessage() {
@@ -108,10 +102,10 @@ intptr_t SdlPlatform::PointParam(int x, int y) const {
 
 uint32_t SdlPlatform::MouseKeys(uint32_t buttons, uint16_t mods) {
   uint32_t keys = 0;
-  if ((buttons & SDL_BUTTON_LMASK) != 0) keys |= kMkLButton;
-  if ((buttons & SDL_BUTTON_RMASK) != 0) keys |= kMkRButton;
-  if ((mods & KMOD_SHIFT) != 0) keys |= kMkShift;
-  if ((mods & KMOD_CTRL) != 0) keys |= kMkControl;
+  if ((buttons & SDL_BUTTON_LMASK) != 0) keys |= mk::LeftButton;
+  if ((buttons & SDL_BUTTON_RMASK) != 0) keys |= mk::RightButton;
+  if ((mods & KMOD_SHIFT) != 0) keys |= mk::Shift;
+  if ((mods & KMOD_CTRL) != 0) keys |= mk::Control;
   return keys;
 }
 

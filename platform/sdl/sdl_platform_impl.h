@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/message_queue_platform.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 #include "platform/sdl/glyph_atlas.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/sdl_audio.h"

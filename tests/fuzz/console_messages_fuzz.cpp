@@ -63,7 +63,7 @@ constexpr uint32_t kMessages[] = {
     platform::msg::SysKeyDown,  platform::msg::SysKeyUp,     platform::msg::SysChar,
     platform::msg::SetFocus,    platform::msg::KillFocus,    platform::msg::MouseMove,
     platform::msg::RightButtonDown, platform::msg::RightButtonUp,    platform::msg::Paint,
-    platform::msg::Timer,       platform::msg::CopyData,     platform::msg::Private953,
+    platform::msg::Timer,       platform::msg::CopyData,     953,  // a private message of other programs
     platform::msg::KeyDown,
 };
 constexpr uint8_t kFirstStep = 160;

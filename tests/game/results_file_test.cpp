@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/program.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 #include "tests/game/game_fixture.h"
 
 namespace pinorama::game {
