@@ -1,5 +1,7 @@
 #include "app/front_ends.h"
 
+#include <cstring>
+
 #ifdef PINORAMA_WITH_SDL
 #include "platform/sdl/sdl_platform.h"
 #endif
@@ -20,5 +22,27 @@ constexpr FrontEnd kFrontEnds[] = {
 }  // namespace
 
 std::span<const FrontEnd> FrontEnds() { return kFrontEnds; }
+
+bool IsFrontEndOption(std::span<const FrontEnd> frontEnds, const char* argument) {
+  for (const FrontEnd& frontEnd : frontEnds) {
+    if (frontEnd.option != nullptr && std::strcmp(argument, frontEnd.option) == 0) return true;
+  }
+  return false;
+}
+
+std::unique_ptr<platform::Platform> StartFrontEnd(std::span<const FrontEnd> frontEnds,
+                                                  const char* option, std::ostream& errors) {
+  std::string reasons;
+  for (const FrontEnd& frontEnd : frontEnds) {
+    const bool chosen = option != nullptr && frontEnd.option != nullptr &&
+                        std::strcmp(option, frontEnd.option) == 0;
+    if (option != nullptr ? !chosen : !frontEnd.canRunHere()) continue;
+    std::string error;
+    if (auto started = frontEnd.create(error)) return started;
+    reasons += std::string("pinorama: cannot open ") + frontEnd.playsIn + ": " + error + '\n';
+  }
+  errors << reasons;
+  return nullptr;
+}
 
 }  // namespace pinorama::app

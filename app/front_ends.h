@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <span>
 #include <string>
 
@@ -25,5 +26,14 @@ struct FrontEnd {
 
 // In the order they are tried when no switch chooses one.
 std::span<const FrontEnd> FrontEnds();
+
+// Whether the argument is the switch of one of them.
+bool IsFrontEndOption(std::span<const FrontEnd> frontEnds, const char* argument);
+
+// The first front end that starts: the one the switch names, or with no
+// switch (nullptr) each that can run here in turn.  When none starts, says
+// why in one line for each that was tried, and gives nullptr.
+std::unique_ptr<platform::Platform> StartFrontEnd(std::span<const FrontEnd> frontEnds,
+                                                  const char* option, std::ostream& errors);
 
 }  // namespace pinorama::app

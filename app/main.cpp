@@ -13,6 +13,8 @@ namespace {
 namespace platform = pinorama::platform;
 using pinorama::app::FrontEnd;
 using pinorama::app::FrontEnds;
+using pinorama::app::IsFrontEndOption;
+using pinorama::app::StartFrontEnd;
 
 void PrintUsage() {
   std::cout << "Usage: pinorama [";
@@ -44,29 +46,6 @@ void PrintUsage() {
       << " Ctrl+Break. More in pinorama(6).\n";
 }
 
-// The first front end that starts: the one the switch names, or else each
-// that can run here in turn.  Says why on standard error when none does.
-std::unique_ptr<platform::Platform> StartFrontEnd(const char* option) {
-  std::string reasons;
-  for (const FrontEnd& frontEnd : FrontEnds()) {
-    const bool chosen = option != nullptr && frontEnd.option != nullptr &&
-                        std::strcmp(option, frontEnd.option) == 0;
-    if (option != nullptr ? !chosen : !frontEnd.canRunHere()) continue;
-    std::string error;
-    if (auto started = frontEnd.create(error)) return started;
-    reasons += std::string("pinorama: cannot open ") + frontEnd.playsIn + ": " + error + '\n';
-  }
-  std::cerr << reasons;
-  return nullptr;
-}
-
-bool IsFrontEndOption(const char* argument) {
-  for (const FrontEnd& frontEnd : FrontEnds()) {
-    if (frontEnd.option != nullptr && std::strcmp(argument, frontEnd.option) == 0) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,14 +59,14 @@ int main(int argc, char** argv) {
       std::cout << "pinorama " << PINORAMA_VERSION << '\n';
       return platform::kExitNormal;
     }
-    if (argc != 2 || !IsFrontEndOption(argv[1])) {
+    if (argc != 2 || !IsFrontEndOption(FrontEnds(), argv[1])) {
       std::cerr << "pinorama: unknown argument '" << argv[1] << "' (try --help)\n";
       return platform::kExitUsage;
     }
     option = argv[1];
   }
 
-  const std::unique_ptr<platform::Platform> machine = StartFrontEnd(option);
+  const std::unique_ptr<platform::Platform> machine = StartFrontEnd(FrontEnds(), option, std::cerr);
   if (!machine) return platform::kExitNoWindow;
   return pinorama::game::RunPinorama(*machine);
 }
