@@ -22,7 +22,9 @@ std::string IoErrorText(int errnoValue) {
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return "File access denied";
+    case EISDIR:
+    case ENXIO:  // a named pipe or another file that is no file to keep
+      return "File access denied";
     case ENOSPC:
     case EDQUOT: return "Disk full";
     default: return "I/O error " + std::to_string(errnoValue);

@@ -1,6 +1,7 @@
 #include "game/results_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +24,8 @@ using platform::OpenMode;
 using testing::Join;
 using testing::kShortBeep;
 
+struct Killed {};
+
 // The machine's file system with failures injected on demand.
 class FaultyFileSystem : public platform::FileSystem {
  public:
@@ -30,6 +33,8 @@ class FaultyFileSystem : public platform::FileSystem {
   std::map<OpenMode, int> openError;
   int failingWrite = 0;  // 1 for the first Write, 0 for none
   int writeError = ENOSPC;
+  // The program is killed right after this many writes (0: never).
+  int killedAfterWrites = 0;
   int syncError = 0;
   std::vector<std::string> calls;
   // Filled by Sync with what onSync answers.
@@ -50,7 +55,13 @@ class FaultyFileSystem : public platform::FileSystem {
       static_cast<void>(real_.Write(handle, data, size / 2));
       return writeError;
     }
-    return real_.Write(handle, data, size);
+    const int error = real_.Write(handle, data, size);
+    if (writes_ == killedAfterWrites) throw Killed{};
+    return error;
+  }
+  int ReadAt(int handle, uint64_t offset, void* data, size_t size) override {
+    calls.push_back("read");
+    return real_.ReadAt(handle, offset, data, size);
   }
   int Size(int handle, uint64_t& size) override { return real_.Size(handle, size); }
   int Truncate(int handle, uint64_t size) override {
@@ -106,9 +117,8 @@ TEST_F(ResultsFileTest, AppendKeepsEarlierRecordsByteForByte) {
   testing::WriteFile("result.txt", earlier);
   ASSERT_EQ(AppendRecord(files, "result.txt", record), 0);
   EXPECT_EQ(testing::ReadFile("result.txt"), earlier + record[0] + record[1] + record[2]);
-  // One open for the whole record, on disk before the answer.
-  const std::vector<std::string> expected{"open append", "write", "write", "write", "sync",
-                                          "close"};
+  // One open and one write for the whole record, on disk before the answer.
+  const std::vector<std::string> expected{"open append", "read", "write", "sync", "close"};
   EXPECT_EQ(files.calls, expected);
 }
 
@@ -118,8 +128,7 @@ TEST_F(ResultsFileTest, AFailedRecordIsCutAwayLeavingTheFileAsItWas) {
     int failingWrite;
     int syncError;
   };
-  for (const Failure f : {Failure{"first line", 1, 0}, Failure{"second line", 2, 0},
-                          Failure{"third line", 3, 0}, Failure{"sync", 0, EIO}}) {
+  for (const Failure f : {Failure{"write", 1, 0}, Failure{"sync", 0, EIO}}) {
     SCOPED_TRACE(f.name);
     testing::WriteFile("result.txt", earlier);
     FaultyFileSystem faulty;
@@ -131,6 +140,40 @@ TEST_F(ResultsFileTest, AFailedRecordIsCutAwayLeavingTheFileAsItWas) {
     EXPECT_EQ(error, f.syncError != 0 ? EIO : ENOSPC);
     EXPECT_EQ(testing::ReadFile("result.txt"), earlier);
     EXPECT_EQ(faulty.calls.back(), "close");
+  }
+}
+
+// Killed at any point of the save, the program leaves the record whole or
+// not at all: later records never fall out of step.
+TEST_F(ResultsFileTest, AKillDuringTheSaveNeverLeavesPartOfARecord) {
+  testing::WriteFile("result.txt", earlier);
+  FaultyFileSystem killed;
+  killed.killedAfterWrites = 1;
+
+  EXPECT_THROW(static_cast<void>(AppendRecord(killed, "result.txt", record)), Killed);
+
+  EXPECT_EQ(testing::ReadFile("result.txt"), earlier + record[0] + record[1] + record[2]);
+}
+
+TEST_F(ResultsFileTest, ARecordStartsOnALineOfItsOwn) {
+  const std::string whole = record[0] + record[1] + record[2];
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  };
+  const std::vector<Case> cases{
+      {"empty", "", whole},
+      {"last line ended", "Ze//9//\r\n", "Ze//9//\r\n" + whole},
+      {"bare line feed", "Ze//9//\n", "Ze//9//\n" + whole},
+      {"no line end", "Ze//100//", "Ze//100//\r\n" + whole},
+      {"a lone carriage return", "Ze//100//\r", "Ze//100//\r\r\n" + whole},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::WriteFile("result.txt", c.before);
+    ASSERT_EQ(AppendRecord(files, "result.txt", record), 0);
+    EXPECT_EQ(testing::ReadFile("result.txt"), c.after);
   }
 }
 
@@ -300,6 +343,9 @@ TEST_P(SaveFailureTest, EndsWithTheErrorBoxAndLosesNoRecord) {
   if (c.fileAfter) {
     EXPECT_EQ(testing::ReadFile(ResultsPath()), *c.fileAfter);
   }
+  if (std::string_view(c.name) == "a_named_pipe") {
+    EXPECT_TRUE(std::filesystem::is_fifo(ResultsPath()));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -329,10 +375,29 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"write_fails_midway",
                     [](const std::filesystem::path& results, FaultyFileSystem& files) {
                       testing::WriteFile(results, kEarlier);
-                      files.failingWrite = 2;
+                      files.failingWrite = 1;
                     },
-                    true, "Disk full.", kEarlier}),
+                    true, "Disk full.", kEarlier},
+        // Never waited on for a reader, and left where it is.
+        FailureCase{"a_named_pipe",
+                    [](const std::filesystem::path& results, FaultyFileSystem&) {
+                      ASSERT_EQ(::mkfifo(results.c_str(), 0644), 0);
+                    },
+                    false, "File access denied.", std::nullopt}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
+
+TEST_F(SaveDialogueTest, ALinkToAFileNotThereYetMakesThatFile) {
+  std::filesystem::create_directory(directory.Path() / "scores");
+  std::filesystem::create_symlink("scores/all.txt", ResultsPath());
+  Type("s");
+  Type("JOGADOR\r");
+
+  EXPECT_EQ(Save(), std::nullopt);
+
+  EXPECT_TRUE(std::filesystem::is_symlink(ResultsPath()));
+  EXPECT_EQ(testing::ReadFile(directory.Path() / "scores" / "all.txt"), kRecord57);
+  EXPECT_TRUE(ErrorBoxes().empty());
+}
 
 TEST_F(SaveDialogueTest, TheLookForTheFileIsBounded) {
   files.openError[OpenMode::Read] = ENOENT;
