@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -105,6 +106,16 @@ class Console final : private platform::WindowProcedure, private BrailleHost {
   // Shows the error box for a failed file operation (errno value) and ends
   // the program with exit code 1.
   [[noreturn]] void FailIo(int errnoValue, unsigned line = __builtin_LINE());
+  // The error box of a failure that ends the program.  It is heard before
+  // it waits: the error sound, then AnnounceFailure.  The system's box
+  // where there is one, else the box drawn in the window; returns once it
+  // has been closed.
+  void ShowErrorBox(const std::string& caption, const std::string& text, int errnoValue);
+  // Says what failed (the errno value of the failure); installed by the
+  // layer above, which holds the speech.  Must not end the program.
+  std::function<void(int errnoValue)> AnnounceFailure;
+  // Plays the error sound to its end.
+  void PlayErrorSound();
 
   // ---- State (the console's module-level variables) -------------------
   ScreenBuffer Screen;

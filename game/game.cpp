@@ -60,7 +60,38 @@ constexpr uint8_t kEnter = 13;
 
 }  // namespace
 
-Game::Game(console::Console& console) : Speech(console.Platform(), &console), console_(console) {}
+Game::Game(console::Console& console)
+    : Speech(console.Platform(), &console), console_(console) {
+  console_.AnnounceFailure = [this](int errnoValue) { AnnounceFailure(errnoValue); };
+}
+
+Game::~Game() { console_.AnnounceFailure = nullptr; }
+
+const Phrase& NotSavedPhrase(int errnoValue) {
+  switch (errnoValue) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return phrase_not_saved_protected;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return phrase_not_saved_disk_full;
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case ENXIO:
+    case ELOOP:
+      return phrase_not_saved_not_a_file;
+    default:
+      return phrase_not_saved_error;
+  }
+}
+
+void Game::AnnounceFailure(int errnoValue) {
+  Speech.Play(writingResults_ ? NotSavedPhrase(errnoValue) : phrase_failure);
+}
 
 void Game::Write(std::string_view text) {
   console_.Output() << text;
@@ -279,6 +310,7 @@ void Game::SaveResults() {
     record.score = savedScore;
 
     uint16_t hour = 0, minute = 0, year = 0, month = 0, day = 0;
+    writingResults_ = true;
     PrepareResultsFile(hour, minute, year, month, day);
     record.day = day;
     record.month = month;
@@ -290,6 +322,7 @@ void Game::SaveResults() {
             AppendRecord(console_.Files(), kResultsFileName, FormatRecord(record))) {
       console_.FailIo(error);
     }
+    writingResults_ = false;
     ConfirmSaved();
   }
   ShortBeep();

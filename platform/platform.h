@@ -252,8 +252,11 @@ class Platform {
   virtual LocalDateTime LocalNow() = 0;
   // The program's own path (as the title shows it).
   virtual std::string ModulePath() = 0;
-  // Task-modal error box with the stop icon; also written to stderr.
-  virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
+  // Writes the text to stderr and shows the system's task-modal error box
+  // with the stop icon, returning once it is closed.  False when the system
+  // has no box to show (nothing was waited for): the console then draws
+  // one in its window.
+  virtual bool ShowErrorBox(const std::string& caption, const std::string& text) = 0;
   // The text of "QUORVA.INI" wherever this platform keeps it; nullopt when
   // there is none.
   virtual std::optional<std::string> ReadSettingsFile() = 0;

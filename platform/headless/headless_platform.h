@@ -42,6 +42,8 @@ struct HeadlessOptions {
   LocalDateTime now{2009, 3, 9, 1, 14, 5, 30, 0};
   std::string modulePath = "/usr/games/pinorama";
   bool canCreateWindow = true;
+  // Whether the system shows error boxes; without, the console draws one.
+  bool systemErrorBox = true;
   bool activeWindow = true;
   Point windowPosition{0, 0};
 };
@@ -165,7 +167,7 @@ class HeadlessPlatform : public MessageQueuePlatform, private audio::AudioOutput
   uint64_t MonotonicMs() override { return nowMs_; }
   LocalDateTime LocalNow() override { return options_.now; }
   std::string ModulePath() override { return options_.modulePath; }
-  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  bool ShowErrorBox(const std::string& caption, const std::string& text) override;
   std::optional<std::string> ReadSettingsFile() override { return options_.settings; }
   FileSystem& Files() override { return files_ != nullptr ? *files_ : posixFiles_; }
 

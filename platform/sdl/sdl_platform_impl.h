@@ -72,7 +72,7 @@ class SdlPlatform final : public MessageQueuePlatform, private SdlEventSink {
   uint64_t MonotonicMs() override { return SDL_GetTicks64(); }
   LocalDateTime LocalNow() override;
   std::string ModulePath() override;
-  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  bool ShowErrorBox(const std::string& caption, const std::string& text) override;
   std::optional<std::string> ReadSettingsFile() override;
   FileSystem& Files() override { return files_; }
 

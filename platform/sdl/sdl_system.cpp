@@ -22,12 +22,14 @@ LocalDateTime SdlPlatform::LocalNow() { return LocalTimeNow(); }
 
 std::string SdlPlatform::ModulePath() { return ModulePathWindows1252(); }
 
-void SdlPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
+bool SdlPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
   const std::string captionUtf8 = Windows1252ToUtf8(caption);
   const std::string textUtf8 = Windows1252ToUtf8(text);
   std::cerr << captionUtf8 << ": " << textUtf8 << '\n';
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, captionUtf8.c_str(), textUtf8.c_str(),
-                           res_ ? res_->window.get() : nullptr);
+  // Without a desktop's dialog helper or the X server's own fonts SDL has
+  // no box to show, and says so.
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, captionUtf8.c_str(), textUtf8.c_str(),
+                                  res_ ? res_->window.get() : nullptr) == 0;
 }
 
 std::optional<std::string> SdlPlatform::ReadSettingsFile() { return ReadSettingsFromXdg(); }
