@@ -31,7 +31,7 @@ struct HeadlessOptions {
   FontMetrics font{22, 17, 0, 9, 9, 0};
   FontMetrics stockFont{16, 12, 0, 8, 8, 0};
   bool speechFilePresent = true;    // "open ajj.dat" succeeds
-  long speechFileSamples = 3200000; // plays past this end fail
+  long speechFileSamples = 3600000; // plays past this end fail; room for every phrase
   int speechSampleRate = 22050;     // another rate is refused at "open"
   // Faults of the audio output: a device that never reports a span's end
   // (the wait then runs to its bound), and one lost this long into every

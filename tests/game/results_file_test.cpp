@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/program.h"
+#include "console/error_sound.h"
 #include "platform/posix/posix_file_system.h"
 #include "tests/game/game_fixture.h"
 
@@ -315,6 +316,7 @@ struct FailureCase {
   bool faulty;  // through the fault-injecting file system
   std::string message;
   std::optional<std::string> fileAfter;  // nullopt: not looked at
+  std::string spoken;  // why the results were not saved
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -340,6 +342,12 @@ TEST_P(SaveFailureTest, EndsWithTheErrorBoxAndLosesNoRecord) {
   EXPECT_TRUE(boxes[0].ends_with("\n" + c.message)) << boxes[0];
   const std::vector<std::string> heard = platform.Heard();
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "phrase_saved"), 0);
+  // Heard before the box: the error sound, then why.
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back(), c.spoken);
+  ASSERT_FALSE(platform.Tones().empty());
+  EXPECT_EQ(platform.Tones().back().wave, console::ErrorSoundWave());
+  EXPECT_LE(platform.Tones().back().stopMs.value_or(~0ull), platform.Spans().back().startMs);
   if (c.fileAfter) {
     EXPECT_EQ(testing::ReadFile(ResultsPath()), *c.fileAfter);
   }
@@ -355,35 +363,35 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::filesystem::path& results, FaultyFileSystem&) {
                       std::filesystem::create_directory(results);
                     },
-                    false, "File access denied.", std::nullopt},
+                    false, "File access denied.", std::nullopt, "phrase_not_saved_not_a_file"},
         FailureCase{"disk_full",
                     [](const std::filesystem::path& results, FaultyFileSystem&) {
                       std::filesystem::create_symlink("/dev/full", results);
                     },
-                    false, "Disk full.", std::nullopt},
+                    false, "Disk full.", std::nullopt, "phrase_not_saved_disk_full"},
         FailureCase{"directory_gone",
                     [](const std::filesystem::path& results, FaultyFileSystem&) {
                       std::filesystem::remove(results.parent_path());
                     },
-                    false, "File not found.", std::nullopt},
+                    false, "File not found.", std::nullopt, "phrase_not_saved_not_a_file"},
         FailureCase{"unreadable",
                     [](const std::filesystem::path& results, FaultyFileSystem& files) {
                       testing::WriteFile(results, kEarlier);
                       files.openError[OpenMode::Read] = EACCES;
                     },
-                    true, "File access denied.", kEarlier},
+                    true, "File access denied.", kEarlier, "phrase_not_saved_protected"},
         FailureCase{"write_fails_midway",
                     [](const std::filesystem::path& results, FaultyFileSystem& files) {
                       testing::WriteFile(results, kEarlier);
                       files.failingWrite = 1;
                     },
-                    true, "Disk full.", kEarlier},
+                    true, "Disk full.", kEarlier, "phrase_not_saved_disk_full"},
         // Never waited on for a reader, and left where it is.
         FailureCase{"a_named_pipe",
                     [](const std::filesystem::path& results, FaultyFileSystem&) {
                       ASSERT_EQ(::mkfifo(results.c_str(), 0644), 0);
                     },
-                    false, "File access denied.", std::nullopt}),
+                    false, "File access denied.", std::nullopt, "phrase_not_saved_not_a_file"}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
 
 TEST_F(SaveDialogueTest, ALinkToAFileNotThereYetMakesThatFile) {
@@ -437,6 +445,46 @@ TEST(ResultsProgramTest, AFailedSaveEndsTheProgramWithCodeOne) {
   EXPECT_TRUE(boxes[0].ends_with("\nFile access denied.")) << boxes[0];
   EXPECT_TRUE(std::filesystem::is_directory(directory.Path() / "result.txt"));
   EXPECT_EQ(platform.Title(), "Programa terminado");
+}
+
+// Where the system shows no box, the program draws its own and ends only
+// when OK is pressed.
+TEST(ResultsProgramTest, WithoutTheSystemsBoxTheDrawnOneWaitsForOk) {
+  testing::TemporaryDirectory directory;
+  std::filesystem::create_directory(directory.Path() / "result.txt");
+  platform::HeadlessOptions options;
+  options.systemErrorBox = false;
+  testing::ListeningPlatform platform(options);
+  uint64_t at = 1000;
+  auto script = [&](const platform::KeyScript& keys) {
+    platform.Script(keys);
+    at += testing::GameTest::kPressGap;
+  };
+  script(platform::TypeText("\r", at));
+  for (int i = 0; i < 100; ++i) script(platform::PressKey(platform::vk::Up, 0, at));
+  script(platform::TypeText("s", at));
+  script(platform::TypeText("JOGADOR\r", at));
+  const uint64_t okAt = at + testing::GameTest::kPressGap;
+  script(platform::PressKey(platform::vk::Space, 0, okAt));
+
+  EXPECT_EQ(RunPinorama(platform), 1);
+
+  EXPECT_GE(platform.Now(), okAt);
+  EXPECT_EQ(platform.Heard().back(), "phrase_not_saved_not_a_file");
+  const bool boxDrawn = std::any_of(platform.Draws().begin(), platform.Draws().end(),
+                                    [](const platform::DrawCall& c) {
+                                      return c.bytes.starts_with(" Application Error");
+                                    });
+  EXPECT_TRUE(boxDrawn);
+  EXPECT_TRUE(std::filesystem::is_directory(directory.Path() / "result.txt"));
+}
+
+// A failure of the standard streams is no failed save: it says only that
+// something went wrong.
+TEST_F(SaveDialogueTest, AFailureOutsideTheSaveIsHeardAsAFailure) {
+  EXPECT_EQ(Attempt([this] { console.FailIo(EIO); }), 1);
+  EXPECT_EQ(platform.Heard(), std::vector<std::string>{"phrase_failure"});
+  EXPECT_EQ(platform.Tones().back().wave, console::ErrorSoundWave());
 }
 
 }  // namespace
