@@ -80,7 +80,7 @@ TEST_F(ErrorBoxTest, EnterSpaceEscapeAndClosingTheWindowPressOk) {
       {"Space", PressKey(vk::Space)},
       {"Escape", PressKey(vk::Escape)},
       {"Alt+F4", PressKey(vk::F4, platform::kModAlt)},
-      {"close box", {{platform::Message{platform::WM_CLOSE, 0, 0}}}},
+      {"close box", {{platform::Message{platform::msg::Close, 0, 0}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,7 +115,7 @@ TEST_F(ErrorBoxTest, OtherKeysLeaveItWaiting) {
 
 TEST_F(ErrorBoxTest, ARepaintDrawsTheScreenAndTheBoxOverIt) {
   Feed(PressKey(vk::Return, 0, 5000));
-  platform.InvalidateRect(nullptr, true);
+  platform.Invalidate(nullptr, true);
 
   RunDrawnErrorBox(console, kCaption, kText);
 
