@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/sdl/display_loss.h"
 #include "platform/sdl/sdl_platform_impl.h"
 
 namespace pinorama::platform {
@@ -27,7 +28,8 @@ void SdlPlatform::WaitForMessage() {
         continue;
       }
     } else if (SDL_WaitEvent(&event) == 0) {
-      return;  // the event system is gone
+      // The event system is gone: waiting again would fail at once, for ever.
+      EndForLostDisplay();
     }
     Translate(event);
     PumpEvents();
@@ -70,7 +72,11 @@ void SdlPlatform::SleepMs(unsigned milliseconds) {
     const uint64_t now = SDL_GetTicks64();
     if (now >= deadline) break;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now)) != 0) Translate(event);
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now)) != 0) {
+      Translate(event);
+    } else if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+      EndForLostDisplay();  // a failed wait, not the end of the time
+    }
   }
 }
 
