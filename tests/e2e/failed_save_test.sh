@@ -7,7 +7,8 @@
 # the box's text, and the folder and the link are as they were.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/lib_window.sh"
-start_display
+# The server's own fonts only, as a server without font packages has them.
+start_xvfb "$work" 1280x1024x24 -fp built-ins || fail "Xvfb did not start"
 prepare_program
 use_settings
 # The dialog helpers SDL would try are not to be found.
