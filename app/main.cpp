@@ -42,8 +42,8 @@ void PrintUsage() {
          "VOLUMEFALA and VOLUMESONS=0..100 the speech and tone volumes (100).\n"
       << "Exit status: " << platform::kExitNormal << " done, " << platform::kExitIoError
       << " a file operation failed, " << platform::kExitUsage << " a wrong argument,\n"
-      << platform::kExitNoWindow << " no window could be opened, " << platform::kExitAborted
-      << " Ctrl+Break. More in pinorama(6).\n";
+      << platform::kExitNoWindow << " no window could be opened or the display was lost, "
+      << platform::kExitAborted << " Ctrl+Break. More in pinorama(6).\n";
 }
 
 }  // namespace
