@@ -62,7 +62,7 @@ class WindowsBackendShape final : public platform::Platform {
   uint64_t MonotonicMs() override { return 0; }
   platform::LocalDateTime LocalNow() override { return {}; }
   std::string ModulePath() override { return {}; }
-  void ShowErrorBox(const std::string&, const std::string&) override {}
+  bool ShowErrorBox(const std::string&, const std::string&) override { return true; }
   std::optional<std::string> ReadSettingsFile() override { return std::nullopt; }
   platform::FileSystem& Files() override { return *files_; }
 
