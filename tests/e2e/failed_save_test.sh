@@ -24,7 +24,24 @@ start_capture() {
   cat <>"$capture_pipe" >"$work/$1.raw" &
   capture_pid=$!
 }
-stop_capture() { kill "$capture_pid" 2>/dev/null || true; wait "$capture_pid" 2>/dev/null || true; }
+stop_capture() {
+  [[ -n "$capture_pid" ]] || return 0
+  kill "$capture_pid" 2>/dev/null || true
+  wait "$capture_pid" 2>/dev/null || true
+  capture_pid=""
+}
+# The reader never ends by itself: stop it whichever way the test ends.
+trap 'stop_capture; cleanup_run_folder' EXIT
+
+# "QUER SALVAR SEUS DADOS?" and "SIM OU NÃO" on the first two rows, nothing
+# below.
+save_prompt_shown() {
+  screenshot prompt
+  [[ $(ink_box prompt "$((3 * cell_w))x${cell_h}+$((20 * cell_w))+0" 0,0,0) != "0 0 0 0" &&
+     $(ink_box prompt "$((57 * cell_w))x${cell_h}+$((23 * cell_w))+0" 0,0,0) == "0 0 0 0" &&
+     $(ink_box prompt "$((10 * cell_w))x${cell_h}+0+${cell_h}" 0,0,0) != "0 0 0 0" &&
+     $(ink_box prompt "$((80 * cell_w))x$((23 * cell_h))+0+$((2 * cell_h))" 0,0,0) == "0 0 0 0" ]]
+}
 
 # The box: its dark blue caption in the middle rows of the window, and the
 # white face of its OK button.
@@ -55,13 +72,23 @@ play_and_save() {
   local steps=()
   for _ in $(seq 100); do steps+=(key Left sleep 0.25); done
   xdotool "${steps[@]}"
-  sleep 2
+  # A busy machine makes the game lag behind the keys: wait for the save
+  # prompt.  Should a key have been lost, one more arrow does no harm: at the
+  # prompt an arrow only asks again.
+  local tries=0
+  until save_prompt_shown; do
+    (( ++tries <= 120 )) || fail "$name: the save prompt did not appear"
+    (( tries % 10 == 0 )) && xdotool key Left
+    sleep 0.5
+  done
+  sleep 1
+  save_prompt_shown || fail "$name: the save prompt went away"
   cp "$build_dir/ajj.dat" "$work/ajj.dat"
   # Typed while the prompts are spoken: the keys wait in the queue.
   xdotool key s
   xdotool type --delay 100 Ana
   xdotool key Return
-  wait_until 20 box_shown || fail "$name: the error box is not in the window"
+  wait_until 40 box_shown || fail "$name: the error box is not in the window"
   # Nothing else opened a box of its own.
   [[ -z $(xdotool search --name 'Application Error' 2>/dev/null || true) ]] ||
     fail "$name: a box outside the game's window"
