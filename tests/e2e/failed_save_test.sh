@@ -34,13 +34,14 @@ stop_capture() {
 trap 'stop_capture; cleanup_run_folder' EXIT
 
 # "QUER SALVAR SEUS DADOS?" and "SIM OU NÃO" on the first two rows, nothing
-# below.
+# below but the caret of the key wait at the start of the third.
 save_prompt_shown() {
   screenshot prompt
   [[ $(ink_box prompt "$((3 * cell_w))x${cell_h}+$((20 * cell_w))+0" 0,0,0) != "0 0 0 0" &&
      $(ink_box prompt "$((57 * cell_w))x${cell_h}+$((23 * cell_w))+0" 0,0,0) == "0 0 0 0" &&
      $(ink_box prompt "$((10 * cell_w))x${cell_h}+0+${cell_h}" 0,0,0) != "0 0 0 0" &&
-     $(ink_box prompt "$((80 * cell_w))x$((23 * cell_h))+0+$((2 * cell_h))" 0,0,0) == "0 0 0 0" ]]
+     $(ink_box prompt "$((70 * cell_w))x$((2 * cell_h))+$((10 * cell_w))+${cell_h}" 0,0,0) == "0 0 0 0" &&
+     $(ink_box prompt "$((80 * cell_w))x$((22 * cell_h))+0+$((3 * cell_h))" 0,0,0) == "0 0 0 0" ]]
 }
 
 # The box: its dark blue caption in the middle rows of the window, and the
