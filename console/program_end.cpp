@@ -29,7 +29,10 @@ std::string IoErrorText(int errnoValue) {
     case ENXIO:  // a named pipe or another file that is no file to keep
       return "File access denied";
     case ENOSPC:
-    case EDQUOT: return "Disk full";
+#ifdef EDQUOT  // not on Windows
+    case EDQUOT:
+#endif
+      return "Disk full";
     default: return "I/O error " + std::to_string(errnoValue);
   }
 }

@@ -75,7 +75,9 @@ const Phrase& NotSavedPhrase(int errnoValue) {
     case ETXTBSY:
       return phrase_not_saved_protected;
     case ENOSPC:
+#ifdef EDQUOT  // not on Windows
     case EDQUOT:
+#endif
     case EFBIG:
       return phrase_not_saved_disk_full;
     case ENOENT:
