@@ -47,7 +47,8 @@ extern const std::array<platform::Rgb, 16> BaseColours;
 
 // The two lines of the error box for a failed file operation: where the
 // failure was detected (shown as eight hex digits) and the error's text.
-std::string IoErrorBoxText(const std::string& modulePath, int errnoValue, unsigned position);
+std::string IoErrorBoxText(const std::string& modulePath, const platform::FileError& error,
+                           unsigned position);
 
 class Console final : private platform::WindowProcedure, private BrailleHost {
  public:
@@ -103,17 +104,18 @@ class Console final : private platform::WindowProcedure, private BrailleHost {
   [[noreturn]] void AbortProgram();
   // The end-of-run step; runs once at every end (runtimeError skips it).
   void ConsoleAtExit(bool runtimeError = false);
-  // Shows the error box for a failed file operation (errno value) and ends
-  // the program with exit code 1.
-  [[noreturn]] void FailIo(int errnoValue, unsigned line = __builtin_LINE());
+  // Shows the error box for a failed file operation and ends the program
+  // with exit code 1.
+  [[noreturn]] void FailIo(const platform::FileError& error, unsigned line = __builtin_LINE());
   // The error box of a failure that ends the program.  It is heard before
   // it waits: the error sound, then AnnounceFailure.  The system's box
   // where there is one, else the box drawn in the window; returns once it
   // has been closed.
-  void ShowErrorBox(const std::string& caption, const std::string& text, int errnoValue);
-  // Says what failed (the errno value of the failure); installed by the
-  // layer above, which holds the speech.  Must not end the program.
-  std::function<void(int errnoValue)> AnnounceFailure;
+  void ShowErrorBox(const std::string& caption, const std::string& text,
+                    const platform::FileError& error);
+  // Says what failed; installed by the layer above, which holds the speech.
+  // Must not end the program.
+  std::function<void(const platform::FileError& error)> AnnounceFailure;
   // Plays the error sound to its end.
   void PlayErrorSound();
 

@@ -14,26 +14,18 @@ namespace pinorama::console {
 namespace {
 
 // The texts players of the family know for the common failures; any other
-// error is shown with the system's own number.
-std::string IoErrorText(int errnoValue) {
-  switch (errnoValue) {
-    case ENOENT: return "File not found";
-    case ENAMETOOLONG:
-    case EINVAL: return "Invalid filename";
-    case EMFILE:
-    case ENFILE: return "Too many open files";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ENXIO:  // a named pipe or another file that is no file to keep
+// error is shown with the system's own code.
+std::string IoErrorText(const platform::FileError& error) {
+  using platform::FileErrorKind;
+  switch (error.kind) {
+    case FileErrorKind::NotFound: return "File not found";
+    case FileErrorKind::InvalidName: return "Invalid filename";
+    case FileErrorKind::TooManyOpenFiles: return "Too many open files";
+    case FileErrorKind::AccessDenied:
+    case FileErrorKind::NotAFile:  // a folder or a device is no file to keep
       return "File access denied";
-    case ENOSPC:
-#ifdef EDQUOT  // not on Windows
-    case EDQUOT:
-#endif
-      return "Disk full";
-    default: return "I/O error " + std::to_string(errnoValue);
+    case FileErrorKind::DiskFull: return "Disk full";
+    default: return "I/O error " + std::to_string(error.code);
   }
 }
 
@@ -44,8 +36,9 @@ std::string ModuleName(const std::string& path) {
 
 }  // namespace
 
-std::string IoErrorBoxText(const std::string& modulePath, int errnoValue, unsigned position) {
-  std::string detail = IoErrorText(errnoValue);
+std::string IoErrorBoxText(const std::string& modulePath, const platform::FileError& error,
+                           unsigned position) {
+  std::string detail = IoErrorText(error);
   if (detail.empty() || detail.back() != '.') detail += '.';
   char address[16];
   std::snprintf(address, sizeof address, "%08X", position);
@@ -53,9 +46,8 @@ std::string IoErrorBoxText(const std::string& modulePath, int errnoValue, unsign
          ".\n" + detail;
 }
 
-void Console::FailIo(int errnoValue, unsigned line) {
-  ShowErrorBox("Application Error", IoErrorBoxText(platform_.ModulePath(), errnoValue, line),
-               errnoValue);
+void Console::FailIo(const platform::FileError& error, unsigned line) {
+  ShowErrorBox("Application Error", IoErrorBoxText(platform_.ModulePath(), error, line), error);
   throw ProgramExit{kExitIoError};
 }
 
@@ -66,9 +58,9 @@ void Console::PlayErrorSound() {
 }
 
 void Console::ShowErrorBox(const std::string& caption, const std::string& text,
-                           int errnoValue) {
+                           const platform::FileError& error) {
   PlayErrorSound();
-  if (AnnounceFailure) AnnounceFailure(errnoValue);
+  if (AnnounceFailure) AnnounceFailure(error);
   if (platform_.ShowErrorBox(caption, text)) return;
   if (!WindowCreated) {
     // Made now if it can be; without a window, standard error has the text.
@@ -84,7 +76,8 @@ void Console::ShowErrorBox(const std::string& caption, const std::string& text,
 void Console::CheckIo(const std::ios& stream, unsigned line) {
   if (!stream.fail()) return;
   if (PendingExit) std::rethrow_exception(PendingExit);
-  FailIo(EIO, line);
+  // The standard streams say no more than that they failed.
+  FailIo(platform::FileError{platform::FileErrorKind::Other, EIO}, line);
 }
 
 void Console::AbortProgram() {

@@ -1,7 +1,6 @@
 #include "game/game.h"
 
 #include <array>
-#include <cerrno>
 #include <limits>
 #include <string>
 
@@ -62,37 +61,31 @@ constexpr uint8_t kEnter = 13;
 
 Game::Game(console::Console& console)
     : Speech(console.Platform(), &console), console_(console) {
-  console_.AnnounceFailure = [this](int errnoValue) { AnnounceFailure(errnoValue); };
+  console_.AnnounceFailure = [this](const platform::FileError& error) { AnnounceFailure(error); };
 }
 
 Game::~Game() { console_.AnnounceFailure = nullptr; }
 
-const Phrase& NotSavedPhrase(int errnoValue) {
-  switch (errnoValue) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
+const Phrase& NotSavedPhrase(const platform::FileError& error) {
+  using platform::FileErrorKind;
+  switch (error.kind) {
+    case FileErrorKind::AccessDenied:
+    case FileErrorKind::InUse:
       return phrase_not_saved_protected;
-    case ENOSPC:
-#ifdef EDQUOT  // not on Windows
-    case EDQUOT:
-#endif
-    case EFBIG:
+    case FileErrorKind::DiskFull:
+    case FileErrorKind::TooLarge:
       return phrase_not_saved_disk_full;
-    case ENOENT:
-    case ENOTDIR:
-    case EISDIR:
-    case ENXIO:
-    case ELOOP:
+    case FileErrorKind::NotFound:
+    case FileErrorKind::PathNotFound:
+    case FileErrorKind::NotAFile:
       return phrase_not_saved_not_a_file;
     default:
       return phrase_not_saved_error;
   }
 }
 
-void Game::AnnounceFailure(int errnoValue) {
-  Speech.Play(writingResults_ ? NotSavedPhrase(errnoValue) : phrase_failure);
+void Game::AnnounceFailure(const platform::FileError& error) {
+  Speech.Play(writingResults_ ? NotSavedPhrase(error) : phrase_failure);
 }
 
 void Game::Write(std::string_view text) {
@@ -320,7 +313,7 @@ void Game::SaveResults() {
     record.hour = hour;
     record.minute = minute;
 
-    if (const int error =
+    if (const platform::FileError error =
             AppendRecord(console_.Files(), kResultsFileName, FormatRecord(record))) {
       console_.FailIo(error);
     }
@@ -354,12 +347,14 @@ void Game::PrepareResultsFile(uint16_t& hour, uint16_t& minute, uint16_t& year,
     GetTimeParts(hour, minute, second, hundredths);
     GetDateParts(year, month, day, dayOfWeek);
 
-    const int error = ProbeResultsFile(files, kResultsFileName);
-    if (error == 0) return;
+    const platform::FileError error = ProbeResultsFile(files, kResultsFileName);
+    if (!error) return;
     // Only a missing file is made; one that is there but unreadable keeps
     // its records and is reported.
-    if (error != ENOENT || attempt == kResultsFileAttempts) console_.FailIo(error);
-    if (const int createError = CreateResultsFile(files, kResultsFileName)) {
+    if (error.kind != platform::FileErrorKind::NotFound || attempt == kResultsFileAttempts) {
+      console_.FailIo(error);
+    }
+    if (const platform::FileError createError = CreateResultsFile(files, kResultsFileName)) {
       console_.FailIo(createError);
     }
   }

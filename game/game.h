@@ -60,7 +60,7 @@ class Game {
   void GetTimeParts(uint16_t& hour, uint16_t& minute, uint16_t& second, uint16_t& hundredths);
   // Says why the program is ending, before its error box waits: while the
   // results file is written, that the results were not saved and why.
-  void AnnounceFailure(int errnoValue);
+  void AnnounceFailure(const platform::FileError& error);
 
   // ---- State ------------------------------------------------------------
   int32_t score = 0;
@@ -92,6 +92,6 @@ class Game {
 };
 
 // The sentence that says why the results were not saved.
-const speech::Phrase& NotSavedPhrase(int errnoValue);
+const speech::Phrase& NotSavedPhrase(const platform::FileError& error);
 
 }  // namespace pinorama::game

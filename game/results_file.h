@@ -1,6 +1,6 @@
 // result.txt: one record of three lines (date, time, player) appended for
-// every saved game.  Every operation answers 0 or an errno value; reporting
-// is the caller's.
+// every saved game.  Every operation answers a FileError (of kind None on
+// success); reporting is the caller's.
 #pragma once
 
 #include <array>
@@ -24,17 +24,18 @@ struct ResultRecord {
 // "9//3//2009//", "14//5//", "JOGADOR//57//".
 std::array<std::string, 3> FormatRecord(const ResultRecord& record);
 
-// Opens the file for reading and closes it again: 0 when it is there,
-// ENOENT when there is no such file, another errno when it cannot be read.
-int ProbeResultsFile(platform::FileSystem& files, const std::string& path);
+// Opens the file for reading and closes it again: no error when it is there,
+// NotFound when there is no such file, another kind when it cannot be read.
+platform::FileError ProbeResultsFile(platform::FileSystem& files, const std::string& path);
 
 // Creates the file empty.  A file that appeared meanwhile is left as it is.
-int CreateResultsFile(platform::FileSystem& files, const std::string& path);
+platform::FileError CreateResultsFile(platform::FileSystem& files, const std::string& path);
 
 // Appends the lines through one open and one write, on a line of their own,
-// and makes them durable before answering 0.  On any failure the file is cut back to its length before the
-// record, so a record is either wholly there or not at all.
-int AppendRecord(platform::FileSystem& files, const std::string& path,
-                 const std::array<std::string, 3>& lines);
+// and makes them durable before answering no error.  On any failure the file
+// is cut back to its length before the record, so a record is either wholly
+// there or not at all.
+platform::FileError AppendRecord(platform::FileSystem& files, const std::string& path,
+                                 const std::array<std::string, 3>& lines);
 
 }  // namespace pinorama::game

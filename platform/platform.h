@@ -23,7 +23,8 @@
 //      do nothing);
 //      SendSpeechCommand, PlayWaveImage (both may answer with silence);
 //      MonotonicMs, LocalNow, ModulePath, ShowErrorBox, ReadSettingsFile,
-//      Files.
+//      Files (its failures mapped to file_system.h's FileErrorKind, each
+//      with the system's own code).
 //  [x] Shared pieces to build them from: key_messages.h (what a key press
 //      sends: key-down, character, key-up, lParam bits), messages.h (message
 //      numbers, virtual-key names, modifier and mouse bits), windows1252.h

@@ -32,9 +32,10 @@ bool IsDanglingLink(const std::string& path) {
 // disk would be written over, so those are refused.
 bool IsWritableKind(mode_t mode) { return S_ISREG(mode) || S_ISCHR(mode); }
 
-}  // namespace
+// The operations below answer 0 or an errno value; the class turns it into
+// a FileError.
 
-int PosixFileSystem::Open(const std::string& path, OpenMode mode, int& handle) {
+int OpenFile(const std::string& path, OpenMode mode, int& handle) {
   // O_NONBLOCK: opening a named pipe must not wait for the other end.
   const int common = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   int fd = -1;
@@ -73,7 +74,7 @@ int PosixFileSystem::Open(const std::string& path, OpenMode mode, int& handle) {
   return 0;
 }
 
-int PosixFileSystem::Write(int handle, const void* data, size_t size) {
+int WriteFile(int handle, const void* data, size_t size) {
   const char* next = static_cast<const char*>(data);
   while (size > 0) {
     const ssize_t written = ::write(handle, next, size);
@@ -88,7 +89,7 @@ int PosixFileSystem::Write(int handle, const void* data, size_t size) {
   return 0;
 }
 
-int PosixFileSystem::ReadAt(int handle, uint64_t offset, void* data, size_t size) {
+int ReadAtFile(int handle, uint64_t offset, void* data, size_t size) {
   char* next = static_cast<char*>(data);
   while (size > 0) {
     if (offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return EINVAL;
@@ -105,14 +106,14 @@ int PosixFileSystem::ReadAt(int handle, uint64_t offset, void* data, size_t size
   return 0;
 }
 
-int PosixFileSystem::Size(int handle, uint64_t& size) {
+int SizeFile(int handle, uint64_t& size) {
   struct stat info {};
   if (::fstat(handle, &info) != 0) return errno;
   size = static_cast<uint64_t>(info.st_size);
   return 0;
 }
 
-int PosixFileSystem::Truncate(int handle, uint64_t size) {
+int TruncateFile(int handle, uint64_t size) {
   if (size > static_cast<uint64_t>(std::numeric_limits<off_t>::max())) return EFBIG;
   int result;
   do {
@@ -121,13 +122,65 @@ int PosixFileSystem::Truncate(int handle, uint64_t size) {
   return result == 0 ? 0 : errno;
 }
 
-int PosixFileSystem::Sync(int handle) {
+int SyncFile(int handle) {
   return ::fsync(handle) == 0 ? 0 : errno;
 }
 
-int PosixFileSystem::Close(int handle) {
+int CloseFile(int handle) {
   // Not retried on EINTR: the descriptor is gone either way on Linux.
   return ::close(handle) == 0 ? 0 : errno;
 }
+
+}  // namespace
+
+FileError FileErrorFromErrno(int errnoValue) {
+  FileErrorKind kind = FileErrorKind::Other;
+  switch (errnoValue) {
+    case 0: kind = FileErrorKind::None; break;
+    case ENOENT: kind = FileErrorKind::NotFound; break;
+    case ENOTDIR:
+    case ELOOP: kind = FileErrorKind::PathNotFound; break;
+    case EISDIR:
+    case ENXIO: kind = FileErrorKind::NotAFile; break;
+    case EACCES:
+    case EPERM:
+    case EROFS: kind = FileErrorKind::AccessDenied; break;
+    case ETXTBSY: kind = FileErrorKind::InUse; break;
+    case ENOSPC:
+    case EDQUOT: kind = FileErrorKind::DiskFull; break;
+    case EFBIG: kind = FileErrorKind::TooLarge; break;
+    case EEXIST: kind = FileErrorKind::AlreadyExists; break;
+    case ENAMETOOLONG:
+    case EINVAL: kind = FileErrorKind::InvalidName; break;
+    case EMFILE:
+    case ENFILE: kind = FileErrorKind::TooManyOpenFiles; break;
+    default: break;
+  }
+  return {kind, errnoValue};
+}
+
+FileError PosixFileSystem::Open(const std::string& path, OpenMode mode, int& handle) {
+  return FileErrorFromErrno(OpenFile(path, mode, handle));
+}
+
+FileError PosixFileSystem::Write(int handle, const void* data, size_t size) {
+  return FileErrorFromErrno(WriteFile(handle, data, size));
+}
+
+FileError PosixFileSystem::ReadAt(int handle, uint64_t offset, void* data, size_t size) {
+  return FileErrorFromErrno(ReadAtFile(handle, offset, data, size));
+}
+
+FileError PosixFileSystem::Size(int handle, uint64_t& size) {
+  return FileErrorFromErrno(SizeFile(handle, size));
+}
+
+FileError PosixFileSystem::Truncate(int handle, uint64_t size) {
+  return FileErrorFromErrno(TruncateFile(handle, size));
+}
+
+FileError PosixFileSystem::Sync(int handle) { return FileErrorFromErrno(SyncFile(handle)); }
+
+FileError PosixFileSystem::Close(int handle) { return FileErrorFromErrno(CloseFile(handle)); }
 
 }  // namespace pinorama::platform

@@ -22,6 +22,7 @@ namespace vk = platform::vk;
 
 const std::string kCaption = "Application Error";
 const std::string kText = "Exception EInOutError in module pinorama at 00000123.\nDisk full.";
+const platform::FileError kDiskFull{platform::FileErrorKind::DiskFull, ENOSPC};
 
 class ErrorBoxTest : public testing::ConsoleTest {
  protected:
@@ -47,7 +48,7 @@ class ErrorBoxTest : public testing::ConsoleTest {
 TEST_F(ErrorBoxTest, IsDrawnOverTheScreenAndWaitsForOk) {
   Feed(PressKey(vk::Return, 0, 5000));
 
-  console.ShowErrorBox(kCaption, kText, ENOSPC);
+  console.ShowErrorBox(kCaption, kText, kDiskFull);
 
   const std::vector<std::string> texts = DrawnTexts();
   EXPECT_TRUE(HasRowStarting(texts, " Application Error "));
@@ -148,13 +149,13 @@ TEST_F(ErrorBoxTest, ALongTextIsWrappedInsideTheScreen) {
 
 TEST_F(ErrorBoxTest, TheFailureIsHeardBeforeTheBox) {
   std::vector<std::string> order;
-  console.AnnounceFailure = [&](int errnoValue) {
-    order.push_back("announce " + std::to_string(errnoValue) + " after " +
+  console.AnnounceFailure = [&](const platform::FileError& error) {
+    order.push_back("announce " + std::to_string(error.code) + " after " +
                     std::to_string(platform.Tones().size()) + " sound");
   };
   platform.Options().systemErrorBox = true;
 
-  console.ShowErrorBox(kCaption, kText, ENOSPC);
+  console.ShowErrorBox(kCaption, kText, kDiskFull);
 
   EXPECT_EQ(order, std::vector<std::string>{"announce " + std::to_string(ENOSPC) + " after 1 sound"});
   ASSERT_EQ(platform.Tones().size(), 1u);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "tests/support/console_fixture.h"
 
 namespace pinorama::testing {
@@ -122,19 +124,25 @@ TEST_F(WindowTest, NoWindowIsAClearFailure) {
 }
 
 TEST_F(WindowTest, ErrorBoxNamesTheErrorWithAFullStop) {
+  using platform::FileErrorKind;
   struct Case {
-    int errnoValue;
+    platform::FileError error;
     const char* text;
   };
-  const Case cases[] = {{ENOENT, "File not found."},     {EACCES, "File access denied."},
-                        {EISDIR, "File access denied."}, {ENOSPC, "Disk full."},
-                        {EMFILE, "Too many open files."}, {EIO, "I/O error 5."}};
+  const Case cases[] = {{{FileErrorKind::NotFound, ENOENT}, "File not found."},
+                        {{FileErrorKind::AccessDenied, EACCES}, "File access denied."},
+                        {{FileErrorKind::NotAFile, EISDIR}, "File access denied."},
+                        {{FileErrorKind::DiskFull, ENOSPC}, "Disk full."},
+                        {{FileErrorKind::TooManyOpenFiles, EMFILE}, "Too many open files."},
+                        {{FileErrorKind::InvalidName, ENAMETOOLONG}, "Invalid filename."},
+                        {{FileErrorKind::PathNotFound, ENOTDIR}, "I/O error 20."},
+                        {{FileErrorKind::Other, EIO}, "I/O error 5."}};
   for (const Case& c : cases) {
-    const std::string box = console::IoErrorBoxText("/usr/games/pinorama", c.errnoValue, 0x1234);
+    const std::string box = console::IoErrorBoxText("/usr/games/pinorama", c.error, 0x1234);
     EXPECT_EQ(box, std::string("Exception EInOutError in module pinorama at 00001234.\n") + c.text);
   }
   try {
-    console.FailIo(EACCES);
+    console.FailIo({FileErrorKind::AccessDenied, EACCES});
   } catch (const console::ProgramExit& e) {
     EXPECT_EQ(e.code, 1);
   }

@@ -21,6 +21,9 @@
 namespace pinorama::game {
 namespace {
 
+using platform::FileError;
+using platform::FileErrorFromErrno;
+using platform::FileErrorKind;
 using platform::OpenMode;
 using testing::Join;
 using testing::kShortBeep;
@@ -30,7 +33,8 @@ struct Killed {};
 // The machine's file system with failures injected on demand.
 class FaultyFileSystem : public platform::FileSystem {
  public:
-  // Every Open in this mode fails with this error.
+  // Every Open in this mode fails with this error (errno values, as the
+  // machine's file system below reports them).
   std::map<OpenMode, int> openError;
   int failingWrite = 0;  // 1 for the first Write, 0 for none
   int writeError = ENOSPC;
@@ -42,39 +46,41 @@ class FaultyFileSystem : public platform::FileSystem {
   std::function<size_t()> onSync;
   std::vector<size_t> syncedAt;
 
-  int Open(const std::string& path, OpenMode mode, int& handle) override {
+  FileError Open(const std::string& path, OpenMode mode, int& handle) override {
     static const std::map<OpenMode, std::string> names{
         {OpenMode::Read, "read"}, {OpenMode::CreateNew, "create"}, {OpenMode::Append, "append"}};
     calls.push_back("open " + names.at(mode));
-    if (const auto error = openError.find(mode); error != openError.end()) return error->second;
+    if (const auto error = openError.find(mode); error != openError.end()) {
+      return FileErrorFromErrno(error->second);
+    }
     return real_.Open(path, mode, handle);
   }
-  int Write(int handle, const void* data, size_t size) override {
+  FileError Write(int handle, const void* data, size_t size) override {
     calls.push_back("write");
     if (++writes_ == failingWrite) {
       // Half the line reaches the file before the failure.
       static_cast<void>(real_.Write(handle, data, size / 2));
-      return writeError;
+      return FileErrorFromErrno(writeError);
     }
-    const int error = real_.Write(handle, data, size);
+    const FileError error = real_.Write(handle, data, size);
     if (writes_ == killedAfterWrites) throw Killed{};
     return error;
   }
-  int ReadAt(int handle, uint64_t offset, void* data, size_t size) override {
+  FileError ReadAt(int handle, uint64_t offset, void* data, size_t size) override {
     calls.push_back("read");
     return real_.ReadAt(handle, offset, data, size);
   }
-  int Size(int handle, uint64_t& size) override { return real_.Size(handle, size); }
-  int Truncate(int handle, uint64_t size) override {
+  FileError Size(int handle, uint64_t& size) override { return real_.Size(handle, size); }
+  FileError Truncate(int handle, uint64_t size) override {
     calls.push_back("truncate");
     return real_.Truncate(handle, size);
   }
-  int Sync(int handle) override {
+  FileError Sync(int handle) override {
     calls.push_back("sync");
     if (onSync) syncedAt.push_back(onSync());
-    return syncError != 0 ? syncError : real_.Sync(handle);
+    return syncError != 0 ? FileErrorFromErrno(syncError) : real_.Sync(handle);
   }
-  int Close(int handle) override {
+  FileError Close(int handle) override {
     calls.push_back("close");
     return real_.Close(handle);
   }
@@ -116,7 +122,7 @@ class ResultsFileTest : public ::testing::Test {
 
 TEST_F(ResultsFileTest, AppendKeepsEarlierRecordsByteForByte) {
   testing::WriteFile("result.txt", earlier);
-  ASSERT_EQ(AppendRecord(files, "result.txt", record), 0);
+  ASSERT_FALSE(AppendRecord(files, "result.txt", record));
   EXPECT_EQ(testing::ReadFile("result.txt"), earlier + record[0] + record[1] + record[2]);
   // One open and one write for the whole record, on disk before the answer.
   const std::vector<std::string> expected{"open append", "read", "write", "sync", "close"};
@@ -136,9 +142,10 @@ TEST_F(ResultsFileTest, AFailedRecordIsCutAwayLeavingTheFileAsItWas) {
     faulty.failingWrite = f.failingWrite;
     faulty.syncError = f.syncError;
 
-    const int error = AppendRecord(faulty, "result.txt", record);
+    const FileError error = AppendRecord(faulty, "result.txt", record);
 
-    EXPECT_EQ(error, f.syncError != 0 ? EIO : ENOSPC);
+    EXPECT_EQ(error, f.syncError != 0 ? (FileError{FileErrorKind::Other, EIO})
+                                      : (FileError{FileErrorKind::DiskFull, ENOSPC}));
     EXPECT_EQ(testing::ReadFile("result.txt"), earlier);
     EXPECT_EQ(faulty.calls.back(), "close");
   }
@@ -173,20 +180,20 @@ TEST_F(ResultsFileTest, ARecordStartsOnALineOfItsOwn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::WriteFile("result.txt", c.before);
-    ASSERT_EQ(AppendRecord(files, "result.txt", record), 0);
+    ASSERT_FALSE(AppendRecord(files, "result.txt", record));
     EXPECT_EQ(testing::ReadFile("result.txt"), c.after);
   }
 }
 
 TEST_F(ResultsFileTest, ProbeAndCreateTellAMissingFileFromOneThatAppeared) {
-  EXPECT_EQ(ProbeResultsFile(files, "result.txt"), ENOENT);
-  EXPECT_EQ(CreateResultsFile(files, "result.txt"), 0);
+  EXPECT_EQ(ProbeResultsFile(files, "result.txt").kind, FileErrorKind::NotFound);
+  EXPECT_FALSE(CreateResultsFile(files, "result.txt"));
   EXPECT_EQ(testing::ReadFile("result.txt"), "");
-  EXPECT_EQ(ProbeResultsFile(files, "result.txt"), 0);
+  EXPECT_FALSE(ProbeResultsFile(files, "result.txt"));
 
   // Someone else made it meanwhile: it is kept as it is.
   testing::WriteFile("result.txt", earlier);
-  EXPECT_EQ(CreateResultsFile(files, "result.txt"), 0);
+  EXPECT_FALSE(CreateResultsFile(files, "result.txt"));
   EXPECT_EQ(testing::ReadFile("result.txt"), earlier);
 }
 
@@ -482,7 +489,7 @@ TEST(ResultsProgramTest, WithoutTheSystemsBoxTheDrawnOneWaitsForOk) {
 // A failure of the standard streams is no failed save: it says only that
 // something went wrong.
 TEST_F(SaveDialogueTest, AFailureOutsideTheSaveIsHeardAsAFailure) {
-  EXPECT_EQ(Attempt([this] { console.FailIo(EIO); }), 1);
+  EXPECT_EQ(Attempt([this] { console.FailIo(FileError{FileErrorKind::Other, EIO}); }), 1);
   EXPECT_EQ(platform.Heard(), std::vector<std::string>{"phrase_failure"});
   EXPECT_EQ(platform.Tones().back().wave, console::ErrorSoundWave());
 }

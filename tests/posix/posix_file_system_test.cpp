@@ -13,6 +13,48 @@
 namespace pinorama::platform {
 namespace {
 
+const FileError kNotFound{FileErrorKind::NotFound, ENOENT};
+const FileError kExists{FileErrorKind::AlreadyExists, EEXIST};
+const FileError kDiskFull{FileErrorKind::DiskFull, ENOSPC};
+const FileError kFolder{FileErrorKind::NotAFile, EISDIR};
+const FileError kNotAFile{FileErrorKind::NotAFile, ENXIO};
+const FileError kBadHandle{FileErrorKind::Other, EBADF};
+const FileError kShort{FileErrorKind::Other, EIO};
+
+// Every errno value the error box or the spoken reason tells apart has its
+// kind; any other keeps its number for the box.
+TEST(FileErrorFromErrnoTest, GroupsTheSystemsCodesByWhatThePlayerIsTold) {
+  struct Case {
+    int errnoValue;
+    FileErrorKind kind;
+  };
+  const Case cases[] = {
+      {0, FileErrorKind::None},
+      {ENOENT, FileErrorKind::NotFound},
+      {ENOTDIR, FileErrorKind::PathNotFound},
+      {ELOOP, FileErrorKind::PathNotFound},
+      {EISDIR, FileErrorKind::NotAFile},
+      {ENXIO, FileErrorKind::NotAFile},
+      {EACCES, FileErrorKind::AccessDenied},
+      {EPERM, FileErrorKind::AccessDenied},
+      {EROFS, FileErrorKind::AccessDenied},
+      {ETXTBSY, FileErrorKind::InUse},
+      {ENOSPC, FileErrorKind::DiskFull},
+      {EDQUOT, FileErrorKind::DiskFull},
+      {EFBIG, FileErrorKind::TooLarge},
+      {EEXIST, FileErrorKind::AlreadyExists},
+      {ENAMETOOLONG, FileErrorKind::InvalidName},
+      {EINVAL, FileErrorKind::InvalidName},
+      {EMFILE, FileErrorKind::TooManyOpenFiles},
+      {ENFILE, FileErrorKind::TooManyOpenFiles},
+      {EIO, FileErrorKind::Other},
+      {EBADF, FileErrorKind::Other},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileErrorFromErrno(c.errnoValue), (FileError{c.kind, c.errnoValue})) << c.errnoValue;
+  }
+}
+
 class PosixFileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -39,63 +81,63 @@ class PosixFileSystemTest : public ::testing::Test {
 TEST_F(PosixFileSystemTest, CreateWriteAppendSizeTruncate) {
   const std::string path = PathOf("result.txt");
   int handle = -1;
-  ASSERT_EQ(files_.Open(path, OpenMode::CreateNew, handle), 0);
-  EXPECT_EQ(files_.Write(handle, "abc\r\n", 5), 0);
-  EXPECT_EQ(files_.Sync(handle), 0);
-  EXPECT_EQ(files_.Close(handle), 0);
+  ASSERT_FALSE(files_.Open(path, OpenMode::CreateNew, handle));
+  EXPECT_FALSE(files_.Write(handle, "abc\r\n", 5));
+  EXPECT_FALSE(files_.Sync(handle));
+  EXPECT_FALSE(files_.Close(handle));
 
   struct stat info {};
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777 & ~0644u, 0u);  // never executable or group-writable
 
   int again = -1;
-  EXPECT_EQ(files_.Open(path, OpenMode::CreateNew, again), EEXIST);
+  EXPECT_EQ(files_.Open(path, OpenMode::CreateNew, again), kExists);
 
-  ASSERT_EQ(files_.Open(path, OpenMode::Append, handle), 0);
+  ASSERT_FALSE(files_.Open(path, OpenMode::Append, handle));
   uint64_t size = 0;
-  EXPECT_EQ(files_.Size(handle, size), 0);
+  EXPECT_FALSE(files_.Size(handle, size));
   EXPECT_EQ(size, 5u);
-  EXPECT_EQ(files_.Write(handle, "de", 2), 0);
-  EXPECT_EQ(files_.Truncate(handle, 6), 0);
-  EXPECT_EQ(files_.Size(handle, size), 0);
+  EXPECT_FALSE(files_.Write(handle, "de", 2));
+  EXPECT_FALSE(files_.Truncate(handle, 6));
+  EXPECT_FALSE(files_.Size(handle, size));
   EXPECT_EQ(size, 6u);
-  EXPECT_EQ(files_.Close(handle), 0);
+  EXPECT_FALSE(files_.Close(handle));
   EXPECT_EQ(Contents(path), std::string("abc\r\nd"));
 
-  ASSERT_EQ(files_.Open(path, OpenMode::Read, handle), 0);
-  EXPECT_EQ(files_.Write(handle, "x", 1), EBADF);
-  EXPECT_EQ(files_.Close(handle), 0);
+  ASSERT_FALSE(files_.Open(path, OpenMode::Read, handle));
+  EXPECT_EQ(files_.Write(handle, "x", 1), kBadHandle);
+  EXPECT_FALSE(files_.Close(handle));
 }
 
-TEST_F(PosixFileSystemTest, FailuresComeBackAsErrno) {
+TEST_F(PosixFileSystemTest, FailuresComeBackWithTheirKindAndCode) {
   int handle = -1;
-  EXPECT_EQ(files_.Open(PathOf("missing.txt"), OpenMode::Append, handle), ENOENT);
+  EXPECT_EQ(files_.Open(PathOf("missing.txt"), OpenMode::Append, handle), kNotFound);
   EXPECT_FALSE(std::filesystem::exists(PathOf("missing.txt")));
-  EXPECT_EQ(files_.Open(PathOf("missing.txt"), OpenMode::Read, handle), ENOENT);
+  EXPECT_EQ(files_.Open(PathOf("missing.txt"), OpenMode::Read, handle), kNotFound);
 
   const std::string full = PathOf("full.txt");
   ASSERT_EQ(::symlink("/dev/full", full.c_str()), 0);
-  ASSERT_EQ(files_.Open(full, OpenMode::Append, handle), 0);
-  EXPECT_EQ(files_.Write(handle, "data", 4), ENOSPC);
-  EXPECT_EQ(files_.Close(handle), 0);
+  ASSERT_FALSE(files_.Open(full, OpenMode::Append, handle));
+  EXPECT_EQ(files_.Write(handle, "data", 4), kDiskFull);
+  EXPECT_FALSE(files_.Close(handle));
 
-  EXPECT_EQ(files_.Close(-1), EBADF);
+  EXPECT_EQ(files_.Close(-1), kBadHandle);
   uint64_t size = 0;
-  EXPECT_EQ(files_.Size(-1, size), EBADF);
+  EXPECT_EQ(files_.Size(-1, size), kBadHandle);
 }
 
 TEST_F(PosixFileSystemTest, ReadAtReadsBackWhatIsThere) {
   const std::string path = PathOf("result.txt");
   int handle = -1;
-  ASSERT_EQ(files_.Open(path, OpenMode::CreateNew, handle), 0);
-  ASSERT_EQ(files_.Close(handle), 0);
-  ASSERT_EQ(files_.Open(path, OpenMode::Append, handle), 0);
-  ASSERT_EQ(files_.Write(handle, "abc", 3), 0);
+  ASSERT_FALSE(files_.Open(path, OpenMode::CreateNew, handle));
+  ASSERT_FALSE(files_.Close(handle));
+  ASSERT_FALSE(files_.Open(path, OpenMode::Append, handle));
+  ASSERT_FALSE(files_.Write(handle, "abc", 3));
   char last = 0;
-  EXPECT_EQ(files_.ReadAt(handle, 2, &last, 1), 0);
+  EXPECT_FALSE(files_.ReadAt(handle, 2, &last, 1));
   EXPECT_EQ(last, 'c');
-  EXPECT_EQ(files_.ReadAt(handle, 3, &last, 1), EIO);
-  EXPECT_EQ(files_.Close(handle), 0);
+  EXPECT_EQ(files_.ReadAt(handle, 3, &last, 1), kShort);
+  EXPECT_FALSE(files_.Close(handle));
 }
 
 // Opening never waits for the other end of a named pipe: in every mode it
@@ -105,30 +147,30 @@ TEST_F(PosixFileSystemTest, ANamedPipeIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
   for (const OpenMode mode : {OpenMode::Read, OpenMode::CreateNew, OpenMode::Append}) {
     int handle = -1;
-    const int expected = mode == OpenMode::CreateNew ? EEXIST : ENXIO;
+    const FileError expected = mode == OpenMode::CreateNew ? kExists : kNotAFile;
     EXPECT_EQ(files_.Open(pipe, mode, handle), expected) << static_cast<int>(mode);
   }
   EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 
   int handle = -1;
-  EXPECT_EQ(files_.Open(dir_.string(), OpenMode::Read, handle), EISDIR);
+  EXPECT_EQ(files_.Open(dir_.string(), OpenMode::Read, handle), kFolder);
 }
 
 TEST_F(PosixFileSystemTest, CreatingThroughALinkMakesTheFileItPointsTo) {
   const std::string link = PathOf("result.txt");
   ASSERT_EQ(::symlink("target.txt", link.c_str()), 0);
   int handle = -1;
-  ASSERT_EQ(files_.Open(link, OpenMode::CreateNew, handle), 0);
-  EXPECT_EQ(files_.Close(handle), 0);
+  ASSERT_FALSE(files_.Open(link, OpenMode::CreateNew, handle));
+  EXPECT_FALSE(files_.Close(handle));
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_TRUE(std::filesystem::is_regular_file(PathOf("target.txt")));
   // Now that the target is there, the link is an existing file like any other.
-  EXPECT_EQ(files_.Open(link, OpenMode::CreateNew, handle), EEXIST);
+  EXPECT_EQ(files_.Open(link, OpenMode::CreateNew, handle), kExists);
 
   // A link to a folder that is not there is no file to make.
   const std::string nowhere = PathOf("nowhere.txt");
   ASSERT_EQ(::symlink("missing/target.txt", nowhere.c_str()), 0);
-  EXPECT_EQ(files_.Open(nowhere, OpenMode::CreateNew, handle), ENOENT);
+  EXPECT_EQ(files_.Open(nowhere, OpenMode::CreateNew, handle), kNotFound);
 }
 
 }  // namespace
