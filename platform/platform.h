@@ -8,11 +8,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/file_system.h"
 #include "platform/messages.h"
+#include "platform/settings_profile.h"
 
 namespace pinorama::platform {
 
@@ -225,9 +227,9 @@ class Platform {
   virtual std::string ModulePath() = 0;
   // Task-modal error box with the stop icon; also written to stderr.
   virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
-  // The text of "QUORVA.INI" wherever this platform keeps it; nullopt when
-  // there is none.
-  virtual std::optional<std::string> ReadSettingsFile() = 0;
+  // "QUORVA.INI" wherever this platform keeps it, read with this platform's
+  // profile rules; a missing file gives every key its default.
+  virtual std::unique_ptr<SettingsProfile> OpenSettings() = 0;
   virtual FileSystem& Files() = 0;
 };
 

@@ -14,7 +14,11 @@
 #include "platform/audio/audio_output.h"
 #include "platform/audio/speech_commands.h"
 #include "platform/message_queue_platform.h"
+#ifdef _WIN32
+#include "platform/win32/win32_file_system.h"
+#else
 #include "platform/posix_file_system.h"
+#endif
 
 namespace pinorama::platform {
 
@@ -166,7 +170,9 @@ class HeadlessPlatform : public MessageQueuePlatform, private audio::AudioOutput
   LocalDateTime LocalNow() override { return options_.now; }
   std::string ModulePath() override { return options_.modulePath; }
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
-  std::optional<std::string> ReadSettingsFile() override { return options_.settings; }
+  std::unique_ptr<SettingsProfile> OpenSettings() override {
+    return std::make_unique<TextProfile>(options_.settings);
+  }
   FileSystem& Files() override { return files_ != nullptr ? *files_ : posixFiles_; }
 
  protected:
@@ -222,7 +228,11 @@ class HeadlessPlatform : public MessageQueuePlatform, private audio::AudioOutput
   uint64_t spanMs_ = 0;  // length of the span started last
   const uint8_t* toneImage_ = nullptr;  // the image PlayWaveImage hands on
   unsigned toneFlags_ = 0;
+#ifdef _WIN32
+  Win32FileSystem posixFiles_;
+#else
   PosixFileSystem posixFiles_;
+#endif
   FileSystem* files_ = &posixFiles_;
 };
 

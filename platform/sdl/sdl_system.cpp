@@ -52,6 +52,8 @@ void SdlPlatform::ShowErrorBox(const std::string& caption, const std::string& te
                            res_ ? res_->window.get() : nullptr);
 }
 
-std::optional<std::string> SdlPlatform::ReadSettingsFile() { return ReadSettingsFromXdg(); }
+std::unique_ptr<SettingsProfile> SdlPlatform::OpenSettings() {
+  return std::make_unique<TextProfile>(ReadSettingsFromXdg());
+}
 
 }  // namespace pinorama::platform
