@@ -24,13 +24,20 @@ std::string IoErrorText(int errnoValue) {
     case EROFS:
     case EISDIR: return "File access denied";
     case ENOSPC:
-    case EDQUOT: return "Disk full";
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return "Disk full";
     default: return "I/O error " + std::to_string(errnoValue);
   }
 }
 
 std::string ModuleName(const std::string& path) {
+#ifdef _WIN32
+  const auto slash = path.find_last_of("/\\");
+#else
   const auto slash = path.find_last_of('/');
+#endif
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

@@ -14,11 +14,7 @@
 #include "platform/audio/audio_output.h"
 #include "platform/audio/speech_commands.h"
 #include "platform/message_queue_platform.h"
-#ifdef _WIN32
-#include "platform/win32/win32_file_system.h"
-#else
-#include "platform/posix_file_system.h"
-#endif
+#include "platform/native_file_system.h"
 
 namespace pinorama::platform {
 
@@ -173,7 +169,7 @@ class HeadlessPlatform : public MessageQueuePlatform, private audio::AudioOutput
   std::unique_ptr<SettingsProfile> OpenSettings() override {
     return std::make_unique<TextProfile>(options_.settings);
   }
-  FileSystem& Files() override { return files_ != nullptr ? *files_ : posixFiles_; }
+  FileSystem& Files() override { return files_ != nullptr ? *files_ : nativeFiles_; }
 
  protected:
   Rect ClientRect() override;
@@ -228,12 +224,8 @@ class HeadlessPlatform : public MessageQueuePlatform, private audio::AudioOutput
   uint64_t spanMs_ = 0;  // length of the span started last
   const uint8_t* toneImage_ = nullptr;  // the image PlayWaveImage hands on
   unsigned toneFlags_ = 0;
-#ifdef _WIN32
-  Win32FileSystem posixFiles_;
-#else
-  PosixFileSystem posixFiles_;
-#endif
-  FileSystem* files_ = &posixFiles_;
+  NativeFileSystem nativeFiles_;
+  FileSystem* files_ = &nativeFiles_;
 };
 
 }  // namespace pinorama::platform

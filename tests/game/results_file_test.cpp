@@ -1,7 +1,6 @@
 #include "game/results_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,7 +12,7 @@
 #include <vector>
 
 #include "game/program.h"
-#include "platform/posix_file_system.h"
+#include "platform/native_file_system.h"
 #include "tests/game/game_fixture.h"
 
 namespace pinorama::game {
@@ -68,7 +67,7 @@ class FaultyFileSystem : public platform::FileSystem {
   }
 
  private:
-  platform::PosixFileSystem real_;
+  platform::NativeFileSystem real_;
   int writes_ = 0;
 };
 

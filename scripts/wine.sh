@@ -1,0 +1,30 @@
+# Sourced by the Windows tests: a private Wine prefix for one run.
+#
+# start_wine_prefix FOLDER: makes a fresh prefix in FOLDER, exports WINEPREFIX,
+# gives it a virtual desktop (with no window manager, keys reach the window
+# only when sent to it otherwise) and keeps one wineserver running for the
+# run, so that each program starts in a fraction of a second.
+# stop_wine_prefix: ends that wineserver and everything still running in it.
+start_wine_prefix() {
+  local folder=$1
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  export WINEPREFIX=$folder
+  export WINEARCH=win64
+  export WINEDEBUG=${WINEDEBUG:--all}
+  # No Mono or Gecko download dialogues.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  wineboot --init >/dev/null 2>&1 || return 1
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1 || return 1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1 ||
+    return 1
+  # The desktop setting is read when the wineserver starts again.
+  wineserver -w
+  wineserver -p
+}
+
+stop_wine_prefix() {
+  [[ -n "${WINEPREFIX:-}" ]] || return 0
+  wineserver -k 2>/dev/null || true
+  wineserver -w 2>/dev/null || true
+}
