@@ -5,7 +5,11 @@
 
 #include "console/program_exit.h"
 #include "game/program.h"
+#ifdef _WIN32
+#include "platform/win32/win32_platform.h"
+#else
 #include "platform/sdl/sdl_platform.h"
+#endif
 
 namespace {
 
@@ -44,7 +48,11 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
+#ifdef _WIN32
+  auto platform = pinorama::platform::CreateWin32Platform(error);
+#else
   auto platform = pinorama::platform::CreateSdlPlatform(error);
+#endif
   if (!platform) {
     std::cerr << "pinorama: cannot open the game window: " << error << '\n';
     return kExitNoWindow;
