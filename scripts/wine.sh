@@ -3,7 +3,8 @@
 # start_wine_prefix FOLDER: makes a fresh prefix in FOLDER, exports WINEPREFIX,
 # gives it a virtual desktop (with no window manager, keys reach the window
 # only when sent to it otherwise) and keeps one wineserver running for the
-# run, so that each program starts in a fraction of a second.
+# run, so that each program starts in a fraction of a second.  Set DISPLAY
+# first: the desktop opens on it.
 # stop_wine_prefix: ends that wineserver and everything still running in it.
 start_wine_prefix() {
   local folder=$1
@@ -21,6 +22,10 @@ start_wine_prefix() {
   # The desktop setting is read when the wineserver starts again.
   wineserver -w
   wineserver -p
+  # The first program to need the desktop starts explorer.exe, which keeps
+  # that program's standard output open for the rest of the run (a test
+  # runner reading it would wait for ever): start it from here instead.
+  wine cmd /c exit </dev/null >/dev/null 2>&1
 }
 
 stop_wine_prefix() {
