@@ -11,6 +11,10 @@ start_wine_prefix() {
   rm -rf "$folder"
   mkdir -p "$folder"
   export WINEPREFIX=$folder
+  # The prefix links Documents, Desktop and the like to the home folder:
+  # one of the run's own, so that nothing lands in the real one.
+  mkdir -p "$folder/home"
+  export HOME=$folder/home
   export WINEARCH=win64
   export WINEDEBUG=${WINEDEBUG:--all}
   # No Mono or Gecko download dialogues.
