@@ -15,6 +15,8 @@ TEST(Win32ProfileTest, ReadsKeysTheWayTheSystemDoes) {
       "FONTE=\"Courier New\"\r\n"
       "CORLETRA=14\r\n"
       "CORLETRA=15\r\n"
+      "LENTO: S\r\n"
+      "AMPLIF=3 ; comment\r\n"
       "[BRAILLE]\r\n"
       "MODO=2\r\n"));
   struct Case {
@@ -27,7 +29,8 @@ TEST(Win32ProfileTest, ReadsKeysTheWayTheSystemDoes) {
       {"VIDEO", "CORLETRA", "14"},         // the first of two keys
       {"BRAILLE", "MODO", "2"},
       {"VIDEO", "MODO", "default"},        // a key of another section
-      {"VIDEO", "LENTO", "default"},
+      {"VIDEO", "LENTO", "default"},       // "KEY: value" is no key
+      {"VIDEO", "AMPLIF", "3 ; comment"},  // no comment after a value
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.section) + "/" + c.key);
