@@ -101,9 +101,24 @@ colour_count() {
     -fill black -opaque 'rgb(1,2,3)' -colorspace gray -format '%[fx:round(mean*w*h)]\n' info:
 }
 
-# The client area's place on the screen as "X Y W H".
-client_geometry() {
+# The window's place on the screen, frame included, as "X Y W H".
+window_geometry() {
   local X Y WIDTH HEIGHT
   eval "$(xdotool getwindowgeometry --shell "$window_id" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
   echo "$X $Y $WIDTH $HEIGHT"
+}
+
+# The client area's top left corner in a screenshot, as "X Y": the first
+# pixel of the background colour BG ("r,g,b") down the middle of the window
+# (below the caption), then along that row from the left (inside the frame).
+client_origin() {
+  local shot=$1 bg=$2 x y w h top left
+  read -r x y w h < <(window_geometry)
+  top=$(convert "$work/$shot.png" -crop "1x60+$((x + w / 2))+$y" +repage -depth 8 txt:- |
+        awk -v c="($bg)" 'NR > 1 && index($0, c) { split($1, p, /[,:]/); print p[2]; exit }')
+  [[ -n "$top" ]] || fail "no background $bg below the caption"
+  left=$(convert "$work/$shot.png" -crop "20x1+$x+$((y + top + 60))" +repage -depth 8 txt:- |
+         awk -v c="($bg)" 'NR > 1 && index($0, c) { split($1, p, /[,:]/); print p[1]; exit }')
+  [[ -n "$left" ]] || fail "no background $bg inside the frame"
+  echo "$((x + left)) $((y + top))"
 }

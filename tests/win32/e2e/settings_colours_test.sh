@@ -9,9 +9,10 @@ check_colours() {
   wait_for_window
   sleep 1.5
   screenshot "$name"
-  read -r x y w h < <(client_geometry)
-  local glyph rest
-  glyph=$(colour_count "$name" "30x30+$x+$y" "$text")
+  local x y
+  read -r x y < <(client_origin "$name" "$background")
+    local glyph rest
+  glyph=$(colour_count "$name" "20x24+$x+$y" "$text")
   rest=$(colour_count "$name" "400x200+$((x + 60))+$((y + 40))" "$background")
   (( glyph > 0 )) || fail "$name: no pixel of the text colour $text at the top left"
   (( rest == 400 * 200 )) || fail "$name: the background is not $background"
