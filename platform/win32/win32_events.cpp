@@ -4,6 +4,8 @@
 
 #include "platform/win32/win32_platform_impl.h"
 
+#include <mmsystem.h>
+
 namespace pinorama::platform {
 
 uint8_t Win32Platform::HeldModifiers() {
@@ -139,6 +141,8 @@ LRESULT Win32Platform::HandleNative(HWND window, UINT message, WPARAM wParam, LP
       }
       PostNative(message, wParam, lParam);
       return 0;
+    case MM_MCINOTIFY:
+      return 0;  // it has woken the speech wait, which asks the device itself
     case WM_CAPTURECHANGED:
       rightButtonCaptured_ = false;
       return 0;

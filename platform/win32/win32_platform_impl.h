@@ -20,6 +20,7 @@
 
 #include <string>
 
+#include "platform/audio/mci_command.h"
 #include "platform/message_queue_platform.h"
 #include "platform/win32/win32_file_system.h"
 
@@ -66,6 +67,7 @@ class Win32Platform final : public MessageQueuePlatform {
   // ---- Sound ----------------------------------------------------------
   unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;
   bool PlayWaveImage(const uint8_t* wave, unsigned flags) override;
+  SpeechWaitEnd LastSpeechWaitEnd() override { return lastWaitEnd_; }
 
   // ---- System ---------------------------------------------------------
   void SleepMs(unsigned milliseconds) override { ::Sleep(milliseconds); }
@@ -96,6 +98,7 @@ class Win32Platform final : public MessageQueuePlatform {
   DWORD WindowStyle() const { return WS_OVERLAPPEDWINDOW; }
 
   std::string SpeechFilePath(const std::string& name) const;
+  unsigned PlayAndWait(const audio::MciCommand& play, char* reply, unsigned replyCapacity);
 
   HINSTANCE instance_;
   ATOM windowClass_ = 0;
@@ -126,6 +129,7 @@ class Win32Platform final : public MessageQueuePlatform {
   bool limitsKnown_ = false;
   bool caretExists_ = false;
   bool rightButtonCaptured_ = false;
+  SpeechWaitEnd lastWaitEnd_ = SpeechWaitEnd::Heard;
 };
 
 }  // namespace pinorama::platform

@@ -4,11 +4,12 @@
 
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <string>
 
-#include "platform/mci_command.h"
+#include "platform/audio/mci_command.h"
 #include "platform/win32/win32_profile.h"
 
 namespace pinorama::platform {
@@ -76,16 +77,70 @@ std::string Win32Platform::SpeechFilePath(const std::string& name) const {
 }
 
 unsigned Win32Platform::SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) {
+  using audio::kMciErrorFileNotFound;
+  using audio::kMciErrorUnrecognizedCommand;
+  using audio::MciCommand;
+  using audio::ParseMciCommand;
   if (reply != nullptr && replyCapacity > 0) reply[0] = '\0';
   const std::optional<MciCommand> parsed = ParseMciCommand(command);
   if (!parsed) return kMciErrorUnrecognizedCommand;
-  if (parsed->verb != MciCommand::Verb::Open) {
-    return ::mciSendStringA(command, reply, replyCapacity, nullptr);
+  switch (parsed->verb) {
+    case MciCommand::Verb::Open: {
+      const std::string path = SpeechFilePath(parsed->file);
+      if (path.empty()) return kMciErrorFileNotFound;
+      const std::string open = "open \"" + path + "\" type waveaudio alias " + parsed->alias;
+      return ::mciSendStringA(open.c_str(), reply, replyCapacity, nullptr);
+    }
+    case MciCommand::Verb::Play:
+      if (parsed->wait && window_ != nullptr) return PlayAndWait(*parsed, reply, replyCapacity);
+      break;
+    default:
+      break;
   }
-  const std::string path = SpeechFilePath(parsed->file);
-  if (path.empty()) return kMciErrorFileNotFound;
-  const std::string open = "open \"" + path + "\" type waveaudio alias " + parsed->alias;
-  return ::mciSendStringA(open.c_str(), reply, replyCapacity, nullptr);
+  lastWaitEnd_ = SpeechWaitEnd::Heard;
+  return ::mciSendStringA(command, reply, replyCapacity, nullptr);
+}
+
+// "play ... wait" that a request to end the program cuts short: the span is
+// played with a notification to the window (which wakes the wait when the
+// span ends; the device's mode says whether it has), and meanwhile the
+// system's messages are taken into the queue (none is dispatched to the
+// console) and looked at for a close, Alt+F4, Ctrl+Break or quit.
+unsigned Win32Platform::PlayAndWait(const audio::MciCommand& play, char* reply,
+                                    unsigned replyCapacity) {
+  lastWaitEnd_ = SpeechWaitEnd::Heard;
+  const std::string start = "play " + play.alias + " from " + std::to_string(play.from) + " to " +
+                            std::to_string(play.to) + " notify";
+  const unsigned result = ::mciSendStringA(start.c_str(), reply, replyCapacity, window_);
+  if (result != 0) return result;
+
+  // The span's length in samples of the speech file's rate, and a margin.
+  const uint64_t spanMs =
+      play.to > play.from ? static_cast<uint64_t>(play.to - play.from) * 1000 / 22050 : 0;
+  const uint64_t deadline = ::GetTickCount64() + spanMs + 1000;
+  const std::string stop = "stop " + play.alias;
+  const std::string mode = "status " + play.alias + " mode";
+  for (;;) {
+    GatherInput();
+    if (EndRequestQueued()) {
+      ::mciSendStringA(stop.c_str(), nullptr, 0, nullptr);
+      lastWaitEnd_ = SpeechWaitEnd::EndRequested;
+      return 0;
+    }
+    char state[32] = {};
+    if (::mciSendStringA(mode.c_str(), state, sizeof state, nullptr) == 0 &&
+        std::string(state) != "playing") {
+      return 0;
+    }
+    const uint64_t now = ::GetTickCount64();
+    if (now >= deadline) {
+      ::mciSendStringA(stop.c_str(), nullptr, 0, nullptr);
+      lastWaitEnd_ = SpeechWaitEnd::TimedOut;
+      return 0;
+    }
+    const auto timeout = static_cast<DWORD>(std::min<uint64_t>(deadline - now, 100));
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, timeout, QS_ALLINPUT);
+  }
 }
 
 bool Win32Platform::PlayWaveImage(const uint8_t* wave, unsigned flags) {
