@@ -70,7 +70,7 @@ touch "$player_dir/result.txt"
 wine "$installed/desinstalar.exe" /S || fail "the silent uninstall failed"
 # The uninstaller runs from a copy of itself: wait for it to finish.
 for _ in $(seq 100); do
-  [[ ! -e "$installed" ]] && break
+  [[ ! -e "$installed" && ! -e "$start_menu" ]] && break
   sleep 0.2
 done
 [[ ! -e "$installed" ]] || fail "Program Files\\Pinorama is still there"
