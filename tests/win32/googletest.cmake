@@ -25,6 +25,7 @@ set(PINORAMA_POSIX_ONLY_TESTS
 # - Windows has no /dev/full, and cannot remove the current folder.
 set(PINORAMA_NOT_ON_WINDOWS
   DisplaySettingsTest.ReadsEachCase
+  ComfortSettingsTest.ReadsEachCase
   Failures/SaveFailureTest.EndsWithTheErrorBoxAndLosesNoRecord/disk_full
   Failures/SaveFailureTest.EndsWithTheErrorBoxAndLosesNoRecord/directory_gone)
 list(JOIN PINORAMA_NOT_ON_WINDOWS ":" pinorama_wine_exclusions)
