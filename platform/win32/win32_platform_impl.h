@@ -68,6 +68,9 @@ class Win32Platform final : public MessageQueuePlatform {
   unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;
   bool PlayWaveImage(const uint8_t* wave, unsigned flags) override;
   SpeechWaitEnd LastSpeechWaitEnd() override { return lastWaitEnd_; }
+  // Of the comfort settings only cutting speech with a key: the system's
+  // sound has no speed, and its volume is the player's own mixer's.
+  void ApplySoundSettings(const SoundSettings& settings) override { sound_ = settings; }
 
   // ---- System ---------------------------------------------------------
   void SleepMs(unsigned milliseconds) override { ::Sleep(milliseconds); }
@@ -130,6 +133,7 @@ class Win32Platform final : public MessageQueuePlatform {
   bool caretExists_ = false;
   bool rightButtonCaptured_ = false;
   SpeechWaitEnd lastWaitEnd_ = SpeechWaitEnd::Heard;
+  SoundSettings sound_;
 };
 
 }  // namespace pinorama::platform

@@ -105,7 +105,8 @@ unsigned Win32Platform::SendSpeechCommand(const char* command, char* reply, unsi
 // played with a notification to the window (which wakes the wait when the
 // span ends; the device's mode says whether it has), and meanwhile the
 // system's messages are taken into the queue (none is dispatched to the
-// console) and looked at for a close, Alt+F4, Ctrl+Break or quit.
+// console) and looked at for a close, Alt+F4, Ctrl+Break or quit, and for a
+// key when the player lets keys cut speech short.
 unsigned Win32Platform::PlayAndWait(const audio::MciCommand& play, char* reply,
                                     unsigned replyCapacity) {
   lastWaitEnd_ = SpeechWaitEnd::Heard;
@@ -125,6 +126,11 @@ unsigned Win32Platform::PlayAndWait(const audio::MciCommand& play, char* reply,
     if (EndRequestQueued()) {
       ::mciSendStringA(stop.c_str(), nullptr, 0, nullptr);
       lastWaitEnd_ = SpeechWaitEnd::EndRequested;
+      return 0;
+    }
+    if (sound_.keyCutsSpeech && KeyArrivalQueued()) {
+      ::mciSendStringA(stop.c_str(), nullptr, 0, nullptr);
+      lastWaitEnd_ = SpeechWaitEnd::KeyPressed;
       return 0;
     }
     char state[32] = {};
