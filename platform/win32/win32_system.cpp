@@ -133,9 +133,11 @@ unsigned Win32Platform::PlayAndWait(const audio::MciCommand& play, char* reply,
       lastWaitEnd_ = SpeechWaitEnd::KeyPressed;
       return 0;
     }
+    // Only "stopped" is the end: the device may say "seeking" or "not ready"
+    // on its way to playing.  A device that cannot say is taken as done.
     char state[32] = {};
-    if (::mciSendStringA(mode.c_str(), state, sizeof state, nullptr) == 0 &&
-        std::string(state) != "playing") {
+    if (::mciSendStringA(mode.c_str(), state, sizeof state, nullptr) != 0 ||
+        std::string(state) == "stopped") {
       return 0;
     }
     const uint64_t now = ::GetTickCount64();
