@@ -41,7 +41,6 @@ void Console::ConsoleStart() {
   platform_.ApplySoundSettings(Sound);
   TextAttribute = settings.TextAttribute;
   ColourMap = settings.ColourMap;
-  ColoursFlag = settings.ColoursFlag;
   ScrollByBlit = settings.ScrollByBlit;
   Braille.BrailleMode = settings.BrailleMode;
   MagnifyFactor = settings.MagnifyFactor;
@@ -113,7 +112,7 @@ intptr_t Console::HandleMessage(const Message& message) {
       }
       return platform_.DefaultHandling(message);
     case platform::msg::Timer:
-      TimerFlag = 1;
+      // Handled, although the console starts no timer of its own.
       return 0;
     case platform::msg::MouseMove:
       MagnifyTrack(message.lParam);
@@ -142,7 +141,7 @@ void Console::OnDestroy() {
   Screen.AttrPlane.clear();
   Screen.CursorX = 0;
   Screen.CursorY = 0;
-  platform_.PostQuit(0);
+  platform_.PostQuit(kExitNormal);
   WindowCreated = false;
 }
 

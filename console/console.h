@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <optional>
@@ -105,6 +106,16 @@ class Console final : private platform::WindowProcedure, private BrailleHost {
   // Shows the error box for a failed file operation (errno value) and ends
   // the program with exit code 1.
   [[noreturn]] void FailIo(int errnoValue, unsigned line = __builtin_LINE());
+  // The error box of a failure that ends the program.  It is heard before
+  // it waits: the error sound, then AnnounceFailure.  The system's box
+  // where there is one, else the box drawn in the window; returns once it
+  // has been closed.
+  void ShowErrorBox(const std::string& caption, const std::string& text, int errnoValue);
+  // Says what failed (the errno value of the failure); installed by the
+  // layer above, which holds the speech.  Must not end the program.
+  std::function<void(int errnoValue)> AnnounceFailure;
+  // Plays the error sound to its end.
+  void PlayErrorSound();
 
   // ---- State (the console's module-level variables) -------------------
   ScreenBuffer Screen;
@@ -125,14 +136,11 @@ class Console final : private platform::WindowProcedure, private BrailleHost {
   bool InPaint = false;
   bool HasConsoleFont = false;
   bool StartMaximized = false;
-  bool UseOemFont = false;
   bool SkipFontSettings = false;
-  uint8_t TimerFlag = 0;
 
   uint8_t TextAttribute = 0x0F;
   ColourTable ColourMap = IdentityColourMap();
   bool ScrollByBlit = false;
-  uint8_t ColoursFlag = 1;
 
   BrailleKeyboard Braille{*this};
 
@@ -145,6 +153,12 @@ class Console final : private platform::WindowProcedure, private BrailleHost {
 
   std::unique_ptr<ToneBuffer> ToneBufferHeld;
 
+  // ---- Services of the machine, for the layers above -----------------
+  platform::LocalDateTime LocalNow() { return platform_.LocalNow(); }
+  // The results file's operations.
+  platform::FileSystem& Files() { return platform_.Files(); }
+  // For the speech player, which sends its command strings to the
+  // platform itself (they do not touch the console's state).
   platform::Platform& Platform() { return platform_; }
 
  private:

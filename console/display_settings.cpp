@@ -1,5 +1,6 @@
 #include "console/display_settings.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -59,6 +60,17 @@ void ReadColourList(const std::string& value, ColourTable& colourMap) {
     if (stoppedEarly) break;
     s.remove_prefix(comma + 1);
   }
+}
+
+// Font numbers are held to what a screen can show: a cell of 1000 pixels is
+// already larger than any display, and a weight runs from 0 to 1000.  The
+// sign of a size is kept (a negative height asks for the character height
+// without the line gap) and can always be turned over.
+constexpr int32_t kMaxFontSize = 1000;
+constexpr int32_t kMaxFontWeight = 1000;
+
+int32_t ReadFontSize(const std::string& value) {
+  return std::clamp(ReadSettingNumber(value), -kMaxFontSize, kMaxFontSize);
 }
 
 int16_t ReadShortNumber(const std::string& value) {
@@ -166,9 +178,9 @@ DisplaySettings ReadDisplaySettings(const platform::SettingsProfile& settingsPro
   font.width = 12;
   font.height = 18;
   font.weight = 700;
-  if (const std::string v = profile.Read("VIDEO", "LARGURALETRA", "9"); !v.empty()) font.width = ReadSettingNumber(v);
-  if (const std::string v = profile.Read("VIDEO", "ALTURALETRA", "22"); !v.empty()) font.height = ReadSettingNumber(v);
-  if (const std::string v = profile.Read("VIDEO", "PESOLETRA", "700"); !v.empty()) font.weight = ReadSettingNumber(v);
+  if (const std::string v = profile.Read("VIDEO", "LARGURALETRA", "9"); !v.empty()) font.width = ReadFontSize(v);
+  if (const std::string v = profile.Read("VIDEO", "ALTURALETRA", "22"); !v.empty()) font.height = ReadFontSize(v);
+  if (const std::string v = profile.Read("VIDEO", "PESOLETRA", "700"); !v.empty()) font.weight = std::clamp(ReadSettingNumber(v), 0, kMaxFontWeight);
   // The second character is the one tested: "SIM" and "NAO" both start
   // maximized, "NS" does not.
   if (const std::string v = profile.Read("VIDEO", "CANTOTELA", "SIM"); !v.empty()) {

@@ -22,7 +22,7 @@ constexpr ColourTable IdentityColourMap() {
 
 struct DisplaySettings {
   ColourTable ColourMap = IdentityColourMap();
-  uint8_t ColoursFlag = 1;
+  uint8_t ColoursFlag = 1;  // CORESFIXAS: read, and acted on by nothing here
   bool ScrollByBlit = false;
   uint8_t TextAttribute = 0x0F;
   int BrailleMode = 0;

@@ -5,29 +5,17 @@
 
 namespace pinorama::console {
 
-namespace {
-struct MousePoint {
-  int x, y;
-};
-MousePoint DecodePoint(intptr_t lParam) {
-  const auto bits = static_cast<uint32_t>(lParam);
-  return {static_cast<int>(bits & 0xFFFF), static_cast<int>((bits >> 16) & 0xFFFF)};
-}
-}  // namespace
-
 void Console::MagnifyStart(intptr_t lParam) {
   if (Magnifying) return;
   Magnifying = true;
   platform_.CaptureWindowImage(WindowWidth, WindowHeight);
   MagnifierImageHeld = true;
-  const MousePoint p = DecodePoint(lParam);
-  DrawMagnified(p.x, p.y);
+  DrawMagnified(platform::PointParamX(lParam), platform::PointParamY(lParam));
 }
 
 void Console::MagnifyTrack(intptr_t lParam) {
   if (!Magnifying) return;
-  const MousePoint p = DecodePoint(lParam);
-  DrawMagnified(p.x, p.y);
+  DrawMagnified(platform::PointParamX(lParam), platform::PointParamY(lParam));
 }
 
 void Console::MagnifyStop() {

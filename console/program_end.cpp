@@ -3,8 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
+#include "console/error_box.h"
+#include "console/error_sound.h"
 
 namespace pinorama::console {
 
@@ -22,9 +25,11 @@ std::string IoErrorText(int errnoValue) {
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return "File access denied";
+    case EISDIR:
+    case ENXIO:  // a named pipe or another file that is no file to keep
+      return "File access denied";
     case ENOSPC:
-#ifdef EDQUOT
+#ifdef EDQUOT  // not on Windows
     case EDQUOT:
 #endif
       return "Disk full";
@@ -53,9 +58,31 @@ std::string IoErrorBoxText(const std::string& modulePath, int errnoValue, unsign
 }
 
 void Console::FailIo(int errnoValue, unsigned line) {
-  platform_.ShowErrorBox("Application Error",
-                         IoErrorBoxText(platform_.ModulePath(), errnoValue, line));
+  ShowErrorBox("Application Error", IoErrorBoxText(platform_.ModulePath(), errnoValue, line),
+               errnoValue);
   throw ProgramExit{kExitIoError};
+}
+
+void Console::PlayErrorSound() {
+  StopTone();
+  const std::vector<uint8_t> wave = ErrorSoundWave();
+  platform_.PlayWaveImage(wave.data(), platform::kSndMemory);
+}
+
+void Console::ShowErrorBox(const std::string& caption, const std::string& text,
+                           int errnoValue) {
+  PlayErrorSound();
+  if (AnnounceFailure) AnnounceFailure(errnoValue);
+  if (platform_.ShowErrorBox(caption, text)) return;
+  if (!WindowCreated) {
+    // Made now if it can be; without a window, standard error has the text.
+    try {
+      ConsoleStart();
+    } catch (const ProgramExit&) {
+      return;
+    }
+  }
+  RunDrawnErrorBox(*this, caption, text);
 }
 
 void Console::CheckIo(const std::ios& stream, unsigned line) {

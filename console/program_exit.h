@@ -4,13 +4,15 @@
 // returns the code, so destructors release the window, the audio and files.
 #pragma once
 
+#include "platform/exit_codes.h"
+
 namespace pinorama::console {
 
-inline constexpr int kExitNormal = 0;
-inline constexpr int kExitIoError = 1;
-inline constexpr int kExitUsage = 2;
-inline constexpr int kExitNoWindow = 3;  // no display, no font, no window
-inline constexpr int kExitAborted = 255;
+using platform::kExitAborted;
+using platform::kExitIoError;
+using platform::kExitNoWindow;
+using platform::kExitNormal;
+using platform::kExitUsage;
 
 struct ProgramExit {
   int code = 0;

@@ -60,7 +60,40 @@ constexpr uint8_t kEnter = 13;
 
 }  // namespace
 
-Game::Game(console::Console& console) : Speech(console.Platform(), &console), console_(console) {}
+Game::Game(console::Console& console)
+    : Speech(console.Platform(), &console), console_(console) {
+  console_.AnnounceFailure = [this](int errnoValue) { AnnounceFailure(errnoValue); };
+}
+
+Game::~Game() { console_.AnnounceFailure = nullptr; }
+
+const Phrase& NotSavedPhrase(int errnoValue) {
+  switch (errnoValue) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return phrase_not_saved_protected;
+    case ENOSPC:
+#ifdef EDQUOT  // not on Windows
+    case EDQUOT:
+#endif
+    case EFBIG:
+      return phrase_not_saved_disk_full;
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case ENXIO:
+    case ELOOP:
+      return phrase_not_saved_not_a_file;
+    default:
+      return phrase_not_saved_error;
+  }
+}
+
+void Game::AnnounceFailure(int errnoValue) {
+  Speech.Play(writingResults_ ? NotSavedPhrase(errnoValue) : phrase_failure);
+}
 
 void Game::Write(std::string_view text) {
   console_.Output() << text;
@@ -279,6 +312,7 @@ void Game::SaveResults() {
     record.score = savedScore;
 
     uint16_t hour = 0, minute = 0, year = 0, month = 0, day = 0;
+    writingResults_ = true;
     PrepareResultsFile(hour, minute, year, month, day);
     record.day = day;
     record.month = month;
@@ -287,9 +321,10 @@ void Game::SaveResults() {
     record.minute = minute;
 
     if (const int error =
-            AppendRecord(console_.Platform().Files(), kResultsFileName, FormatRecord(record))) {
+            AppendRecord(console_.Files(), kResultsFileName, FormatRecord(record))) {
       console_.FailIo(error);
     }
+    writingResults_ = false;
     ConfirmSaved();
   }
   ShortBeep();
@@ -313,7 +348,7 @@ char Game::ReadChar() {
 
 void Game::PrepareResultsFile(uint16_t& hour, uint16_t& minute, uint16_t& year,
                               uint16_t& month, uint16_t& day) {
-  platform::FileSystem& files = console_.Platform().Files();
+  platform::FileSystem& files = console_.Files();
   for (int attempt = 1;; ++attempt) {
     uint16_t second = 0, hundredths = 0, dayOfWeek = 0;
     GetTimeParts(hour, minute, second, hundredths);
@@ -343,16 +378,16 @@ void Game::ConfirmSaved() {
 }
 
 void Game::GetDateParts(uint16_t& year, uint16_t& month, uint16_t& day, uint16_t& dayOfWeek) {
-  const platform::LocalDateTime date = console_.Platform().LocalNow();
+  const platform::LocalDateTime date = console_.LocalNow();
   year = static_cast<uint16_t>(date.year);
   month = static_cast<uint16_t>(date.month);
   day = static_cast<uint16_t>(date.day);
-  dayOfWeek = static_cast<uint16_t>(console_.Platform().LocalNow().dayOfWeek);
+  dayOfWeek = static_cast<uint16_t>(console_.LocalNow().dayOfWeek);
 }
 
 void Game::GetTimeParts(uint16_t& hour, uint16_t& minute, uint16_t& second,
                         uint16_t& hundredths) {
-  const platform::LocalDateTime time = console_.Platform().LocalNow();
+  const platform::LocalDateTime time = console_.LocalNow();
   hour = static_cast<uint16_t>(time.hour);
   minute = static_cast<uint16_t>(time.minute);
   second = static_cast<uint16_t>(time.second);

@@ -16,6 +16,9 @@ enum class Direction { Left, Middle, Right, OverTop };
 class Game {
  public:
   explicit Game(console::Console& console);
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
 
   // From the credits to the player's exit, which returns normally (exit
   // code 0).  Every other end throws console::ProgramExit.
@@ -55,6 +58,9 @@ class Game {
   void ConfirmSaved();
   void GetDateParts(uint16_t& year, uint16_t& month, uint16_t& day, uint16_t& dayOfWeek);
   void GetTimeParts(uint16_t& hour, uint16_t& minute, uint16_t& second, uint16_t& hundredths);
+  // Says why the program is ending, before its error box waits: while the
+  // results file is written, that the results were not saved and why.
+  void AnnounceFailure(int errnoValue);
 
   // ---- State ------------------------------------------------------------
   int32_t score = 0;
@@ -82,6 +88,10 @@ class Game {
                           uint16_t& day);
 
   console::Console& console_;
+  bool writingResults_ = false;
 };
+
+// The sentence that says why the results were not saved.
+const speech::Phrase& NotSavedPhrase(int errnoValue);
 
 }  // namespace pinorama::game

@@ -38,6 +38,15 @@ int AppendRecord(platform::FileSystem& files, const std::string& path,
     return error;
   }
 
+  // The record starts on a line of its own even when the file's last line
+  // has no line end.  A file that cannot be read back is taken as it is.
+  std::string text;
+  char last = '\n';
+  if (before > 0 && files.ReadAt(handle, before - 1, &last, 1) == 0 && last != '\n') {
+    text = "\r\n";
+  }
+  for (const std::string& line : lines) text += line;
+
   // The first failure is the one reported; cutting back and closing are
   // best effort after it.
   auto fail = [&](int error) {
@@ -45,9 +54,9 @@ int AppendRecord(platform::FileSystem& files, const std::string& path,
     static_cast<void>(files.Close(handle));
     return error;
   };
-  for (const std::string& line : lines) {
-    if (const int error = files.Write(handle, line.data(), line.size())) return fail(error);
-  }
+  // One write for the whole record: a program stopped while saving leaves
+  // the record whole or not at all, never one or two of its lines.
+  if (const int error = files.Write(handle, text.data(), text.size())) return fail(error);
   if (const int error = files.Sync(handle)) return fail(error);
   return files.Close(handle);
 }

@@ -31,8 +31,8 @@ int ProbeResultsFile(platform::FileSystem& files, const std::string& path);
 // Creates the file empty.  A file that appeared meanwhile is left as it is.
 int CreateResultsFile(platform::FileSystem& files, const std::string& path);
 
-// Appends the lines through one open and makes them durable before
-// answering 0.  On any failure the file is cut back to its length before the
+// Appends the lines through one open and one write, on a line of their own,
+// and makes them durable before answering 0.  On any failure the file is cut back to its length before the
 // record, so a record is either wholly there or not at all.
 int AppendRecord(platform::FileSystem& files, const std::string& path,
                  const std::array<std::string, 3>& lines);

@@ -11,11 +11,6 @@
 
 namespace pinorama::platform {
 
-// Bits of the modifier snapshot that travels with each message.
-inline constexpr uint8_t kModShift = 1;
-inline constexpr uint8_t kModCtrl = 2;
-inline constexpr uint8_t kModAlt = 4;
-
 class MessageQueuePlatform : public Platform {
  public:
   void SetWindowProcedure(WindowProcedure* procedure) override;

@@ -4,7 +4,7 @@
 #ifdef _WIN32
 #include "platform/win32/win32_file_system.h"
 #else
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 #endif
 
 namespace pinorama::platform {

@@ -5,6 +5,35 @@
 // the console's window procedure for them.  Everything the program needs from
 // the machine (drawing, sound, clock, files, error box) goes through here so
 // that the headless backend can stand in for all of it in tests.
+//
+// Writing a backend (platform/<name>/, one file per concern):
+//  [x] Derive from MessageQueuePlatform (message_queue_platform.h): it is
+//      the message half -- SetWindowProcedure, TakeMessage, Deliver,
+//      DefaultHandling (Alt+F4), PostQuit, IsKeyHeld, Invalidate,
+//      RepaintNow, BeginRepaint, EndRepaint.  Give it GatherInput (post what
+//      has arrived), ClientRect and, if painting must be shown, PresentPaint.
+//  [ ] Implement the rest, all pure virtual here:
+//      WaitForMessage, SleepMs (input arriving meanwhile stays queued);
+//      DisplayMetrics, SelectConsoleFont, CurrentFontMetrics, OpenWindow,
+//      ShowConsoleWindow, SetWindowTitle, CloseConsoleWindow, WindowHasFocus,
+//      WindowFrame, LastError;
+//      BeginDraw, EndDraw, DrawTextRun, FillArea, CopyPixels,
+//      CaptureWindowImage, DrawStretchedImage, ReleaseWindowImage,
+//      CreateCaretBar, MoveCaret, ShowCaretBar, DestroyCaretBar, Beep (may
+//      do nothing);
+//      SendSpeechCommand, PlayWaveImage (both may answer with silence);
+//      MonotonicMs, LocalNow, ModulePath, ShowErrorBox, OpenSettings,
+//      Files.
+//  [x] Shared pieces to build them from: key_messages.h (what a key press
+//      sends: key-down, character, key-up, lParam bits), messages.h (message
+//      numbers, virtual-key names, modifier and mouse bits), windows1252.h
+//      (the console's character set against Unicode), exit_codes.h.
+//  [x] On Linux and other POSIX systems, platform/posix/ has LocalNow,
+//      ModulePath, the settings text (XDG folders), Files and the speech
+//      file's folders ready made.
+//  [ ] Add the backend's row to app/front_ends.cpp and its build option
+//      (PINORAMA_BUILD_<NAME>) to the top CMakeLists.txt.
+// headless/ is the smallest complete example; sdl/ the fullest.
 #pragma once
 
 #include <cstdint>
@@ -225,8 +254,11 @@ class Platform {
   virtual LocalDateTime LocalNow() = 0;
   // The program's own path (as the title shows it).
   virtual std::string ModulePath() = 0;
-  // Task-modal error box with the stop icon; also written to stderr.
-  virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
+  // Writes the text to stderr and shows the system's task-modal error box
+  // with the stop icon, returning once it is closed.  False when the system
+  // has no box to show (nothing was waited for): the console then draws
+  // one in its window.
+  virtual bool ShowErrorBox(const std::string& caption, const std::string& text) = 0;
   // "QUORVA.INI" wherever this platform keeps it, read with this platform's
   // profile rules; a missing file gives every key its default.
   virtual std::unique_ptr<SettingsProfile> OpenSettings() = 0;

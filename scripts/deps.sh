@@ -10,7 +10,7 @@ set -euo pipefail
 
 play_packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-dejavu-core
   libsndfile1-dev libespeak-ng-dev espeak-ng-data libinih-dev libsoundtouch-dev
   librsvg2-bin file
 )

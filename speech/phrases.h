@@ -105,6 +105,14 @@ inline constexpr Phrase phrase_and{"phrase_and", "3092900", "3097100"};
 inline constexpr Phrase phrase_points{"phrase_points", "3099000", "3112000"};
 // Ours: the word for a thousand, for a perfect game of 1000.
 inline constexpr Phrase phrase_thousand{"phrase_thousand", "3113000", "3130000"};
+// Ours: a failure that ends the program, said before its error box waits.
+// Why the results were not saved, one sentence for each kind of failure;
+// and any other failure.
+inline constexpr Phrase phrase_not_saved_protected{"phrase_not_saved_protected", "3131000", "3211000"};
+inline constexpr Phrase phrase_not_saved_disk_full{"phrase_not_saved_disk_full", "3212000", "3284000"};
+inline constexpr Phrase phrase_not_saved_not_a_file{"phrase_not_saved_not_a_file", "3285000", "3411000"};
+inline constexpr Phrase phrase_not_saved_error{"phrase_not_saved_error", "3412000", "3478000"};
+inline constexpr Phrase phrase_failure{"phrase_failure", "3479000", "3537000"};
 // clang-format on
 
 inline constexpr std::array<Phrase, 10> kDigitPhrases{
@@ -134,7 +142,7 @@ inline constexpr std::array<Phrase, 11> kPinsPhrases{
     phrase_pins_6, phrase_pins_7, phrase_pins_8, phrase_pins_9, phrase_pins_10};
 
 // Every distinct span, in no particular order: the 82 of the game and ours.
-inline constexpr std::array<Phrase, 83> kAllPhrases{
+inline constexpr std::array<Phrase, 88> kAllPhrases{
     phrase_title_1, phrase_title_2, phrase_title_3, phrase_help, phrase_invalid_option,
     phrase_play_again, phrase_save_prompt, phrase_name_prompt, phrase_saved,
     phrase_phase_1, phrase_phase_2, phrase_phase_3, phrase_phase_4, phrase_phase_5,
@@ -152,7 +160,9 @@ inline constexpr std::array<Phrase, 83> kAllPhrases{
     phrase_tens_70, phrase_tens_80, phrase_tens_90,
     phrase_hundred, phrase_hundreds_1, phrase_hundreds_2, phrase_hundreds_3,
     phrase_hundreds_4, phrase_hundreds_5, phrase_hundreds_6, phrase_hundreds_7,
-    phrase_hundreds_8, phrase_hundreds_9, phrase_and, phrase_points, phrase_thousand};
+    phrase_hundreds_8, phrase_hundreds_9, phrase_and, phrase_points, phrase_thousand,
+    phrase_not_saved_protected, phrase_not_saved_disk_full, phrase_not_saved_not_a_file,
+    phrase_not_saved_error, phrase_failure};
 
 // The sample rate the speech file is made at and its numbers count in.
 inline constexpr int kSpeechSampleRate = 22050;

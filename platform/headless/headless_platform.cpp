@@ -432,9 +432,10 @@ void HeadlessPlatform::SleepMs(unsigned milliseconds) {
   nowMs_ += milliseconds;
 }
 
-void HeadlessPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
+bool HeadlessPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
   Record("errorbox " + caption + "|" + text);
   std::cerr << caption << ": " << text << '\n';
+  return options_.systemErrorBox;
 }
 
 }  // namespace pinorama::platform

@@ -31,7 +31,7 @@ struct HeadlessOptions {
   FontMetrics font{22, 17, 0, 9, 9, 0};
   FontMetrics stockFont{16, 12, 0, 8, 8, 0};
   bool speechFilePresent = true;    // "open ajj.dat" succeeds
-  long speechFileSamples = 3200000; // plays past this end fail
+  long speechFileSamples = 3600000; // plays past this end fail; room for every phrase
   int speechSampleRate = 22050;     // another rate is refused at "open"
   // Faults of the audio output: a device that never reports a span's end
   // (the wait then runs to its bound), and one lost this long into every
@@ -42,6 +42,8 @@ struct HeadlessOptions {
   LocalDateTime now{2009, 3, 9, 1, 14, 5, 30, 0};
   std::string modulePath = "/usr/games/pinorama";
   bool canCreateWindow = true;
+  // Whether the system shows error boxes; without, the console draws one.
+  bool systemErrorBox = true;
   bool activeWindow = true;
   Point windowPosition{0, 0};
 };
@@ -165,7 +167,7 @@ class HeadlessPlatform : public MessageQueuePlatform, private audio::AudioOutput
   uint64_t MonotonicMs() override { return nowMs_; }
   LocalDateTime LocalNow() override { return options_.now; }
   std::string ModulePath() override { return options_.modulePath; }
-  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  bool ShowErrorBox(const std::string& caption, const std::string& text) override;
   std::unique_ptr<SettingsProfile> OpenSettings() override {
     return std::make_unique<TextProfile>(options_.settings);
   }

@@ -2,58 +2,50 @@
 
 #include <optional>
 
+#include "platform/key_messages.h"
+
 namespace pinorama::platform {
 namespace {
-
-bool IsSystemKey(uint8_t virtualKey, uint8_t modifiers) {
-  const bool alt = (modifiers & kModAlt) != 0;
-  const bool ctrl = (modifiers & kModCtrl) != 0;
-  return (alt && !ctrl) || virtualKey == vk::F10;
-}
 
 ScriptedMessage Make(uint32_t message, uint32_t wParam, uint8_t modifiers, uint64_t atMs) {
   return ScriptedMessage{Message{message, wParam, 0}, modifiers, atMs};
 }
 
+// The messages of one key event; scripted messages leave lParam 0.
+KeyScript FromKeyEvent(const KeyEvent& event, std::optional<uint8_t> typed, uint64_t atMs) {
+  KeyScript script;
+  for (const TranslatedMessage& m : KeyMessages(event, typed, 0)) {
+    script.push_back(ScriptedMessage{m.message, m.modifiers, atMs});
+  }
+  return script;
+}
+
 // The character a US keyboard types for this key, without dead keys or
 // Caps Lock.
 std::optional<uint8_t> TypedCharacter(uint8_t virtualKey, uint8_t modifiers) {
-  if ((modifiers & kModAlt) != 0) return std::nullopt;
-  const bool ctrl = (modifiers & kModCtrl) != 0;
+  if (const std::optional<uint8_t> control = ControlCharacter(virtualKey, modifiers)) return control;
+  if ((modifiers & (kModAlt | kModCtrl)) != 0) return std::nullopt;
   const bool shift = (modifiers & kModShift) != 0;
   if (virtualKey >= vk::LetterA && virtualKey <= vk::LetterA + 25) {
-    const int index = virtualKey - vk::LetterA;
-    if (ctrl) return static_cast<uint8_t>(index + 1);
-    return static_cast<uint8_t>((shift ? 'A' : 'a') + index);
+    return static_cast<uint8_t>((shift ? 'A' : 'a') + (virtualKey - vk::LetterA));
   }
   if (virtualKey >= vk::Digit0 && virtualKey <= vk::Digit0 + 9) {
-    if (ctrl) return std::nullopt;
     static constexpr char kShifted[] = ")!@#$%^&*(";
     const int index = virtualKey - vk::Digit0;
     return static_cast<uint8_t>(shift ? kShifted[index] : '0' + index);
   }
-  switch (virtualKey) {
-    case vk::Space: return uint8_t{32};
-    case vk::Return: return uint8_t{13};
-    case vk::Back: return uint8_t{8};
-    case vk::Escape: return uint8_t{27};
-    case vk::Tab:
-      if (ctrl) return std::nullopt;
-      return uint8_t{9};
-    default: return std::nullopt;
-  }
+  if (virtualKey == vk::Space) return uint8_t{32};
+  return std::nullopt;
 }
 
 }  // namespace
 
 KeyScript KeyDown(uint8_t virtualKey, uint8_t modifiers, uint64_t atMs) {
-  const uint32_t message = IsSystemKey(virtualKey, modifiers) ? msg::SysKeyDown : msg::KeyDown;
-  return {Make(message, virtualKey, modifiers, atMs)};
+  return FromKeyEvent(KeyEvent{virtualKey, modifiers, true, false}, std::nullopt, atMs);
 }
 
 KeyScript KeyUp(uint8_t virtualKey, uint8_t modifiers, uint64_t atMs) {
-  const uint32_t message = IsSystemKey(virtualKey, modifiers) ? msg::SysKeyUp : msg::KeyUp;
-  return {Make(message, virtualKey, modifiers, atMs)};
+  return FromKeyEvent(KeyEvent{virtualKey, modifiers, false, false}, std::nullopt, atMs);
 }
 
 KeyScript CharMessage(uint8_t character, uint8_t modifiers, uint64_t atMs) {
@@ -61,12 +53,9 @@ KeyScript CharMessage(uint8_t character, uint8_t modifiers, uint64_t atMs) {
 }
 
 KeyScript PressKey(uint8_t virtualKey, uint8_t modifiers, uint64_t atMs) {
-  KeyScript script = KeyDown(virtualKey, modifiers, atMs);
-  if (const std::optional<uint8_t> typed = TypedCharacter(virtualKey, modifiers)) {
-    script.push_back(Make(msg::Char, *typed, modifiers, atMs));
-  }
-  script.push_back(KeyUp(virtualKey, modifiers, atMs).front());
-  return script;
+  return FromKeyEvent(KeyEvent{virtualKey, modifiers, true, false},
+                      TypedCharacter(virtualKey, modifiers), atMs) +
+         KeyUp(virtualKey, modifiers, atMs);
 }
 
 KeyScript TypeText(std::string_view bytes, uint64_t atMs) {

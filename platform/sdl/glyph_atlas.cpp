@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/sdl/windows1252.h"
+#include "platform/windows1252.h"
 
 namespace pinorama::platform {
 namespace {

@@ -7,15 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/messages.h"
+#include "platform/key_messages.h"
 
 namespace pinorama::platform {
-
-struct TranslatedMessage {
-  Message message;
-  uint8_t modifiers = 0;  // kMod* bits held when the event happened
-  friend bool operator==(const TranslatedMessage&, const TranslatedMessage&) = default;
-};
 
 // The kMod* bits of an SDL modifier state.
 uint8_t ModifierBits(uint16_t sdlModifiers);

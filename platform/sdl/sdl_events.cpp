@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/sdl/display_loss.h"
 #include "platform/sdl/sdl_platform_impl.h"
 
 namespace pinorama::platform {
@@ -13,12 +14,6 @@ namespace {
 // A wait for a key longer than this lets the audio device go, so that a
 // waiting game costs no CPU; answering sooner keeps the next tone prompt.
 constexpr int kAudioIdleReleaseMs = 1000;
-
-// Mouse-key flags of a mouse message's wParam.
-constexpr uint32_t kMkLButton = 1;
-constexpr uint32_t kMkRButton = 2;
-constexpr uint32_t kMkShift = 4;
-constexpr uint32_t kMkControl = 8;
 
 }  // namespace
 
@@ -33,7 +28,8 @@ void SdlPlatform::WaitForMessage() {
         continue;
       }
     } else if (SDL_WaitEvent(&event) == 0) {
-      return;  // the event system is gone
+      // The event system is gone: waiting again would fail at once, for ever.
+      EndForLostDisplay();
     }
     Translate(event);
     PumpEvents();
@@ -76,7 +72,11 @@ void SdlPlatform::SleepMs(unsigned milliseconds) {
     const uint64_t now = SDL_GetTicks64();
     if (now >= deadline) break;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now)) != 0) Translate(event);
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now)) != 0) {
+      Translate(event);
+    } else if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+      EndForLostDisplay();  // a failed wait, not the end of the time
+    }
   }
 }
 
@@ -108,10 +108,10 @@ intptr_t SdlPlatform::PointParam(int x, int y) const {
 
 uint32_t SdlPlatform::MouseKeys(uint32_t buttons, uint16_t mods) {
   uint32_t keys = 0;
-  if ((buttons & SDL_BUTTON_LMASK) != 0) keys |= kMkLButton;
-  if ((buttons & SDL_BUTTON_RMASK) != 0) keys |= kMkRButton;
-  if ((mods & KMOD_SHIFT) != 0) keys |= kMkShift;
-  if ((mods & KMOD_CTRL) != 0) keys |= kMkControl;
+  if ((buttons & SDL_BUTTON_LMASK) != 0) keys |= mk::LeftButton;
+  if ((buttons & SDL_BUTTON_RMASK) != 0) keys |= mk::RightButton;
+  if ((mods & KMOD_SHIFT) != 0) keys |= mk::Shift;
+  if ((mods & KMOD_CTRL) != 0) keys |= mk::Control;
   return keys;
 }
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/sdl/display_loss.h"
+
 namespace pinorama::platform {
 
 SdlLibraries::~SdlLibraries() {
@@ -33,6 +35,7 @@ bool SdlLibraries::Init(std::string& error) {
     return false;
   }
   sdl_ = true;
+  WatchForLostDisplay();
   // With no window system SDL falls back to drawing off screen, where
   // nobody would see the game.  Off screen is for those who ask for it.
   const char* driver = SDL_GetCurrentVideoDriver();

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/message_queue_platform.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 #include "platform/sdl/glyph_atlas.h"
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/sdl_audio.h"
@@ -72,7 +72,7 @@ class SdlPlatform final : public MessageQueuePlatform, private SdlEventSink {
   uint64_t MonotonicMs() override { return SDL_GetTicks64(); }
   LocalDateTime LocalNow() override;
   std::string ModulePath() override;
-  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  bool ShowErrorBox(const std::string& caption, const std::string& text) override;
   std::unique_ptr<SettingsProfile> OpenSettings() override;
   FileSystem& Files() override { return files_; }
 

@@ -10,7 +10,7 @@
 
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/sdl_platform_impl.h"
-#include "platform/sdl/windows1252.h"
+#include "platform/windows1252.h"
 
 namespace pinorama::platform {
 namespace {

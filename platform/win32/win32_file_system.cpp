@@ -41,12 +41,17 @@ void* Win32FileSystem::Find(int handle) const {
 }
 
 int Win32FileSystem::Open(const std::string& path, OpenMode mode, int& handle) {
+  // A folder is refused as such (the system would only deny access).
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return EISDIR;
+  }
   DWORD access = GENERIC_WRITE;
   DWORD disposition = OPEN_EXISTING;
   switch (mode) {
     case OpenMode::Read: access = GENERIC_READ; break;
     case OpenMode::CreateNew: disposition = CREATE_NEW; break;
-    case OpenMode::Append: break;
+    case OpenMode::Append: access = GENERIC_READ | GENERIC_WRITE; break;
   }
   HANDLE file = ::CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -75,6 +80,27 @@ int Win32FileSystem::Write(int handle, const void* data, size_t size) {
     if (written == 0) return EIO;  // would loop for ever
     next += written;
     size -= written;
+  }
+  return 0;
+}
+
+int Win32FileSystem::ReadAt(int handle, uint64_t offset, void* data, size_t size) {
+  HANDLE file = Find(handle);
+  if (file == nullptr) return EBADF;
+  char* next = static_cast<char*>(data);
+  while (size > 0) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (!::ReadFile(file, next, chunk, &got, &at)) {
+      return ::GetLastError() == ERROR_HANDLE_EOF ? EIO : LastErrno();
+    }
+    if (got == 0) return EIO;  // the file is shorter
+    next += got;
+    offset += got;
+    size -= got;
   }
   return 0;
 }

@@ -77,7 +77,7 @@ class Win32Platform final : public MessageQueuePlatform {
   uint64_t MonotonicMs() override { return ::GetTickCount64(); }
   LocalDateTime LocalNow() override;
   std::string ModulePath() override;
-  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  bool ShowErrorBox(const std::string& caption, const std::string& text) override;
   std::unique_ptr<SettingsProfile> OpenSettings() override;
   FileSystem& Files() override { return files_; }
 

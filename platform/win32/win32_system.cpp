@@ -56,9 +56,9 @@ std::string Win32Platform::ModulePath() {
   }
 }
 
-void Win32Platform::ShowErrorBox(const std::string& caption, const std::string& text) {
+bool Win32Platform::ShowErrorBox(const std::string& caption, const std::string& text) {
   std::cerr << caption << ": " << text << '\n';
-  ::MessageBoxA(window_, text.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+  return ::MessageBoxA(window_, text.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP | MB_TASKMODAL) != 0;
 }
 
 std::unique_ptr<SettingsProfile> Win32Platform::OpenSettings() {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Ctrl+Break ends the program with exit code 255: at the menu, and at a
-# throw prompt while a game is under way.
+# Ctrl+Break ends the program with exit code 255 (kExitAborted): at the menu,
+# and at a throw prompt while a game is under way.
 source "$(dirname "$0")/lib.sh"
 start_display
 prepare_program

@@ -62,6 +62,8 @@ wait_for_exit() {
   fail "the game did not end within $limit s"
 }
 
+# The exit codes the tests expect are those of platform/exit_codes.h:
+# 0 normal end, 1 file failure, 2 wrong argument, 3 no window, 255 Ctrl+Break.
 expect_exit() {
   local expected=$1 limit=${2:-30}
   wait_for_exit "$limit"

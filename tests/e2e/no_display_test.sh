@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Without a window system the program says so in one line and exits 3, at
 # once and without crashing; the command line gives help, the version, or a
-# one-line complaint and exit code 2.
+# one-line complaint and exit code 2 (the codes of platform/exit_codes.h).
 source "$(dirname "$0")/lib.sh"
 prepare_program
 # A login session has its runtime folder; without one, the Wayland client

@@ -58,12 +58,13 @@ constexpr uint8_t kFlagNoSpeechFile = 64;
 constexpr uint8_t kFlagRawSettings = 128;
 
 // The messages a window of the console gets; msg::Close only from 0xFF.
+// 953 is a private message other programs of the family send.
 constexpr uint32_t kMessages[] = {
     platform::msg::KeyDown,     platform::msg::KeyUp,        platform::msg::Char,
     platform::msg::SysKeyDown,  platform::msg::SysKeyUp,     platform::msg::SysChar,
     platform::msg::SetFocus,    platform::msg::KillFocus,    platform::msg::MouseMove,
     platform::msg::RightButtonDown, platform::msg::RightButtonUp,    platform::msg::Paint,
-    platform::msg::Timer,       platform::msg::CopyData,     platform::msg::Private953,
+    platform::msg::Timer,       platform::msg::CopyData,     953,
     platform::msg::KeyDown,
 };
 constexpr uint8_t kFirstStep = 160;

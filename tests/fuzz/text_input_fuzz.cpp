@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/sdl/key_translation.h"
-#include "platform/sdl/windows1252.h"
+#include "platform/windows1252.h"
 
 namespace {
 

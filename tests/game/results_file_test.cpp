@@ -1,6 +1,8 @@
 #include "game/results_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +14,8 @@
 #include <vector>
 
 #include "game/program.h"
-#include "platform/native_file_system.h"
+#include "console/error_sound.h"
+#include "platform/posix/posix_file_system.h"
 #include "tests/game/game_fixture.h"
 
 namespace pinorama::game {
@@ -22,6 +25,8 @@ using platform::OpenMode;
 using testing::Join;
 using testing::kShortBeep;
 
+struct Killed {};
+
 // The machine's file system with failures injected on demand.
 class FaultyFileSystem : public platform::FileSystem {
  public:
@@ -29,6 +34,8 @@ class FaultyFileSystem : public platform::FileSystem {
   std::map<OpenMode, int> openError;
   int failingWrite = 0;  // 1 for the first Write, 0 for none
   int writeError = ENOSPC;
+  // The program is killed right after this many writes (0: never).
+  int killedAfterWrites = 0;
   int syncError = 0;
   std::vector<std::string> calls;
   // Filled by Sync with what onSync answers.
@@ -49,7 +56,13 @@ class FaultyFileSystem : public platform::FileSystem {
       static_cast<void>(real_.Write(handle, data, size / 2));
       return writeError;
     }
-    return real_.Write(handle, data, size);
+    const int error = real_.Write(handle, data, size);
+    if (writes_ == killedAfterWrites) throw Killed{};
+    return error;
+  }
+  int ReadAt(int handle, uint64_t offset, void* data, size_t size) override {
+    calls.push_back("read");
+    return real_.ReadAt(handle, offset, data, size);
   }
   int Size(int handle, uint64_t& size) override { return real_.Size(handle, size); }
   int Truncate(int handle, uint64_t size) override {
@@ -67,7 +80,7 @@ class FaultyFileSystem : public platform::FileSystem {
   }
 
  private:
-  platform::NativeFileSystem real_;
+  platform::PosixFileSystem real_;
   int writes_ = 0;
 };
 
@@ -105,9 +118,8 @@ TEST_F(ResultsFileTest, AppendKeepsEarlierRecordsByteForByte) {
   testing::WriteFile("result.txt", earlier);
   ASSERT_EQ(AppendRecord(files, "result.txt", record), 0);
   EXPECT_EQ(testing::ReadFile("result.txt"), earlier + record[0] + record[1] + record[2]);
-  // One open for the whole record, on disk before the answer.
-  const std::vector<std::string> expected{"open append", "write", "write", "write", "sync",
-                                          "close"};
+  // One open and one write for the whole record, on disk before the answer.
+  const std::vector<std::string> expected{"open append", "read", "write", "sync", "close"};
   EXPECT_EQ(files.calls, expected);
 }
 
@@ -117,8 +129,7 @@ TEST_F(ResultsFileTest, AFailedRecordIsCutAwayLeavingTheFileAsItWas) {
     int failingWrite;
     int syncError;
   };
-  for (const Failure f : {Failure{"first line", 1, 0}, Failure{"second line", 2, 0},
-                          Failure{"third line", 3, 0}, Failure{"sync", 0, EIO}}) {
+  for (const Failure f : {Failure{"write", 1, 0}, Failure{"sync", 0, EIO}}) {
     SCOPED_TRACE(f.name);
     testing::WriteFile("result.txt", earlier);
     FaultyFileSystem faulty;
@@ -130,6 +141,40 @@ TEST_F(ResultsFileTest, AFailedRecordIsCutAwayLeavingTheFileAsItWas) {
     EXPECT_EQ(error, f.syncError != 0 ? EIO : ENOSPC);
     EXPECT_EQ(testing::ReadFile("result.txt"), earlier);
     EXPECT_EQ(faulty.calls.back(), "close");
+  }
+}
+
+// Killed at any point of the save, the program leaves the record whole or
+// not at all: later records never fall out of step.
+TEST_F(ResultsFileTest, AKillDuringTheSaveNeverLeavesPartOfARecord) {
+  testing::WriteFile("result.txt", earlier);
+  FaultyFileSystem killed;
+  killed.killedAfterWrites = 1;
+
+  EXPECT_THROW(static_cast<void>(AppendRecord(killed, "result.txt", record)), Killed);
+
+  EXPECT_EQ(testing::ReadFile("result.txt"), earlier + record[0] + record[1] + record[2]);
+}
+
+TEST_F(ResultsFileTest, ARecordStartsOnALineOfItsOwn) {
+  const std::string whole = record[0] + record[1] + record[2];
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  };
+  const std::vector<Case> cases{
+      {"empty", "", whole},
+      {"last line ended", "Ze//9//\r\n", "Ze//9//\r\n" + whole},
+      {"bare line feed", "Ze//9//\n", "Ze//9//\n" + whole},
+      {"no line end", "Ze//100//", "Ze//100//\r\n" + whole},
+      {"a lone carriage return", "Ze//100//\r", "Ze//100//\r\r\n" + whole},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::WriteFile("result.txt", c.before);
+    ASSERT_EQ(AppendRecord(files, "result.txt", record), 0);
+    EXPECT_EQ(testing::ReadFile("result.txt"), c.after);
   }
 }
 
@@ -271,6 +316,7 @@ struct FailureCase {
   bool faulty;  // through the fault-injecting file system
   std::string message;
   std::optional<std::string> fileAfter;  // nullopt: not looked at
+  std::string spoken;  // why the results were not saved
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -296,8 +342,17 @@ TEST_P(SaveFailureTest, EndsWithTheErrorBoxAndLosesNoRecord) {
   EXPECT_TRUE(boxes[0].ends_with("\n" + c.message)) << boxes[0];
   const std::vector<std::string> heard = platform.Heard();
   EXPECT_EQ(std::count(heard.begin(), heard.end(), "phrase_saved"), 0);
+  // Heard before the box: the error sound, then why.
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back(), c.spoken);
+  ASSERT_FALSE(platform.Tones().empty());
+  EXPECT_EQ(platform.Tones().back().wave, console::ErrorSoundWave());
+  EXPECT_LE(platform.Tones().back().stopMs.value_or(~0ull), platform.Spans().back().startMs);
   if (c.fileAfter) {
     EXPECT_EQ(testing::ReadFile(ResultsPath()), *c.fileAfter);
+  }
+  if (std::string_view(c.name) == "a_named_pipe") {
+    EXPECT_TRUE(std::filesystem::is_fifo(ResultsPath()));
   }
 }
 
@@ -308,30 +363,49 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const std::filesystem::path& results, FaultyFileSystem&) {
                       std::filesystem::create_directory(results);
                     },
-                    false, "File access denied.", std::nullopt},
+                    false, "File access denied.", std::nullopt, "phrase_not_saved_not_a_file"},
         FailureCase{"disk_full",
                     [](const std::filesystem::path& results, FaultyFileSystem&) {
                       std::filesystem::create_symlink("/dev/full", results);
                     },
-                    false, "Disk full.", std::nullopt},
+                    false, "Disk full.", std::nullopt, "phrase_not_saved_disk_full"},
         FailureCase{"directory_gone",
                     [](const std::filesystem::path& results, FaultyFileSystem&) {
                       std::filesystem::remove(results.parent_path());
                     },
-                    false, "File not found.", std::nullopt},
+                    false, "File not found.", std::nullopt, "phrase_not_saved_not_a_file"},
         FailureCase{"unreadable",
                     [](const std::filesystem::path& results, FaultyFileSystem& files) {
                       testing::WriteFile(results, kEarlier);
                       files.openError[OpenMode::Read] = EACCES;
                     },
-                    true, "File access denied.", kEarlier},
+                    true, "File access denied.", kEarlier, "phrase_not_saved_protected"},
         FailureCase{"write_fails_midway",
                     [](const std::filesystem::path& results, FaultyFileSystem& files) {
                       testing::WriteFile(results, kEarlier);
-                      files.failingWrite = 2;
+                      files.failingWrite = 1;
                     },
-                    true, "Disk full.", kEarlier}),
+                    true, "Disk full.", kEarlier, "phrase_not_saved_disk_full"},
+        // Never waited on for a reader, and left where it is.
+        FailureCase{"a_named_pipe",
+                    [](const std::filesystem::path& results, FaultyFileSystem&) {
+                      ASSERT_EQ(::mkfifo(results.c_str(), 0644), 0);
+                    },
+                    false, "File access denied.", std::nullopt, "phrase_not_saved_not_a_file"}),
     [](const ::testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
+
+TEST_F(SaveDialogueTest, ALinkToAFileNotThereYetMakesThatFile) {
+  std::filesystem::create_directory(directory.Path() / "scores");
+  std::filesystem::create_symlink("scores/all.txt", ResultsPath());
+  Type("s");
+  Type("JOGADOR\r");
+
+  EXPECT_EQ(Save(), std::nullopt);
+
+  EXPECT_TRUE(std::filesystem::is_symlink(ResultsPath()));
+  EXPECT_EQ(testing::ReadFile(directory.Path() / "scores" / "all.txt"), kRecord57);
+  EXPECT_TRUE(ErrorBoxes().empty());
+}
 
 TEST_F(SaveDialogueTest, TheLookForTheFileIsBounded) {
   files.openError[OpenMode::Read] = ENOENT;
@@ -371,6 +445,46 @@ TEST(ResultsProgramTest, AFailedSaveEndsTheProgramWithCodeOne) {
   EXPECT_TRUE(boxes[0].ends_with("\nFile access denied.")) << boxes[0];
   EXPECT_TRUE(std::filesystem::is_directory(directory.Path() / "result.txt"));
   EXPECT_EQ(platform.Title(), "Programa terminado");
+}
+
+// Where the system shows no box, the program draws its own and ends only
+// when OK is pressed.
+TEST(ResultsProgramTest, WithoutTheSystemsBoxTheDrawnOneWaitsForOk) {
+  testing::TemporaryDirectory directory;
+  std::filesystem::create_directory(directory.Path() / "result.txt");
+  platform::HeadlessOptions options;
+  options.systemErrorBox = false;
+  testing::ListeningPlatform platform(options);
+  uint64_t at = 1000;
+  auto script = [&](const platform::KeyScript& keys) {
+    platform.Script(keys);
+    at += testing::GameTest::kPressGap;
+  };
+  script(platform::TypeText("\r", at));
+  for (int i = 0; i < 100; ++i) script(platform::PressKey(platform::vk::Up, 0, at));
+  script(platform::TypeText("s", at));
+  script(platform::TypeText("JOGADOR\r", at));
+  const uint64_t okAt = at + testing::GameTest::kPressGap;
+  script(platform::PressKey(platform::vk::Space, 0, okAt));
+
+  EXPECT_EQ(RunPinorama(platform), 1);
+
+  EXPECT_GE(platform.Now(), okAt);
+  EXPECT_EQ(platform.Heard().back(), "phrase_not_saved_not_a_file");
+  const bool boxDrawn = std::any_of(platform.Draws().begin(), platform.Draws().end(),
+                                    [](const platform::DrawCall& c) {
+                                      return c.bytes.starts_with(" Application Error");
+                                    });
+  EXPECT_TRUE(boxDrawn);
+  EXPECT_TRUE(std::filesystem::is_directory(directory.Path() / "result.txt"));
+}
+
+// A failure of the standard streams is no failed save: it says only that
+// something went wrong.
+TEST_F(SaveDialogueTest, AFailureOutsideTheSaveIsHeardAsAFailure) {
+  EXPECT_EQ(Attempt([this] { console.FailIo(EIO); }), 1);
+  EXPECT_EQ(platform.Heard(), std::vector<std::string>{"phrase_failure"});
+  EXPECT_EQ(platform.Tones().back().wave, console::ErrorSoundWave());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The SDL platform's window on a real X display: an existing one ($DISPLAY)
 // or an Xvfb started for these tests.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -190,6 +191,32 @@ TEST(SdlPlatformTest, OffScreenWhenAskedFor) {
   const ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
   std::string error;
   EXPECT_NE(CreateSdlPlatform(error), nullptr) << error;
+}
+
+// A wait that fails would fail again at once: the program ends as for a lost
+// display instead of going round at full speed.
+void StopEvents() {
+  while (SDL_WasInit(SDL_INIT_EVENTS) != 0) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+TEST_F(SdlWindowTest, AFailedWaitForAMessageEndsAsALostDisplay) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        StopEvents();
+        P().WaitForMessage();
+      },
+      testing::ExitedWithCode(3), "lost the display");
+}
+
+TEST_F(SdlWindowTest, AFailedWaitInASleepEndsAsALostDisplay) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        StopEvents();
+        P().SleepMs(60000);
+      },
+      testing::ExitedWithCode(3), "lost the display");
 }
 
 TEST_F(SdlWindowTest, CreationAsksTheProcedureForLimitsAndAppliesThem) {

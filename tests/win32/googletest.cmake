@@ -10,12 +10,12 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${PINORAMA_GOOGLETEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 # It names its targets GTest::gtest and GTest::gtest_main as well.
 
-# Tests that look at what only POSIX systems have, and the mixer's tests:
-# its speech-speed stretcher needs SoundTouch, which has no mingw-w64 build
-# in Debian (the Windows program plays through the system's own sound).
+# Tests that look at what only POSIX systems have (the results file's tests
+# make named pipes and links), and the mixer's tests: its speech-speed
+# stretcher needs SoundTouch, which has no mingw-w64 build in Debian (the
+# Windows program plays through the system's own sound).
 set(PINORAMA_POSIX_ONLY_TESTS
-  ${PROJECT_SOURCE_DIR}/tests/platform/config_lookup_test.cpp
-  ${PROJECT_SOURCE_DIR}/tests/platform/posix_file_system_test.cpp
+  ${PROJECT_SOURCE_DIR}/tests/game/results_file_test.cpp
   ${PROJECT_SOURCE_DIR}/tests/platform/audio_mixer_test.cpp
   ${PROJECT_SOURCE_DIR}/tests/platform/mixer_settings_test.cpp)
 

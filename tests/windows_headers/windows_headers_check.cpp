@@ -4,8 +4,11 @@
 // only compiled (-fsyntax-only) with the mingw-w64 cross compiler.
 #include <windows.h>
 
+#include "platform/exit_codes.h"
+#include "platform/key_messages.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
+#include "platform/windows1252.h"
 
 namespace {
 
@@ -59,7 +62,7 @@ class WindowsBackendShape final : public platform::Platform {
   uint64_t MonotonicMs() override { return 0; }
   platform::LocalDateTime LocalNow() override { return {}; }
   std::string ModulePath() override { return {}; }
-  void ShowErrorBox(const std::string&, const std::string&) override {}
+  bool ShowErrorBox(const std::string&, const std::string&) override { return true; }
   std::unique_ptr<platform::SettingsProfile> OpenSettings() override { return nullptr; }
   platform::FileSystem& Files() override { return *files_; }
 
@@ -87,8 +90,36 @@ static_assert(platform::msg::Timer == WM_TIMER);
 static_assert(platform::msg::MouseMove == WM_MOUSEMOVE);
 static_assert(platform::msg::RightButtonDown == WM_RBUTTONDOWN);
 static_assert(platform::msg::RightButtonUp == WM_RBUTTONUP);
+static_assert(platform::vk::Cancel == VK_CANCEL);
+static_assert(platform::vk::Clear == VK_CLEAR);
+static_assert(platform::vk::Capital == VK_CAPITAL);
+static_assert(platform::vk::PrintScreen == VK_SNAPSHOT);
 static_assert(platform::vk::F4 == VK_F4);
+static_assert(platform::vk::F13 == VK_F13);
 static_assert(platform::vk::Menu == VK_MENU);
+static_assert(platform::vk::LeftWin == VK_LWIN);
+static_assert(platform::vk::Apps == VK_APPS);
+static_assert(platform::vk::Numpad0 == VK_NUMPAD0);
+static_assert(platform::vk::Multiply == VK_MULTIPLY);
+static_assert(platform::vk::Decimal == VK_DECIMAL);
+static_assert(platform::vk::Divide == VK_DIVIDE);
+static_assert(platform::vk::NumLock == VK_NUMLOCK);
+static_assert(platform::vk::Scroll == VK_SCROLL);
+static_assert(platform::vk::OemSemicolon == VK_OEM_1);
+static_assert(platform::vk::OemPlus == VK_OEM_PLUS);
+static_assert(platform::vk::OemSlash == VK_OEM_2);
+static_assert(platform::vk::OemGrave == VK_OEM_3);
+static_assert(platform::vk::OemOpenBracket == VK_OEM_4);
+static_assert(platform::vk::OemQuote == VK_OEM_7);
+static_assert(platform::vk::Oem102 == VK_OEM_102);
+static_assert(platform::vk::AbntC1 == 0xC1 && platform::vk::AbntC2 == 0xC2);
+static_assert(platform::mk::LeftButton == MK_LBUTTON);
+static_assert(platform::mk::RightButton == MK_RBUTTON);
+static_assert(platform::mk::Shift == MK_SHIFT);
+static_assert(platform::mk::Control == MK_CONTROL);
+static_assert(platform::kKeyAltContext == KF_ALTDOWN << 16);
+static_assert(platform::kKeyWasDown == KF_REPEAT << 16);
+static_assert(platform::kKeyReleased == static_cast<intptr_t>(KF_UP) << 16);
 static_assert(platform::kSndAsync == SND_ASYNC);
 static_assert(platform::kSndMemory == SND_MEMORY);
 static_assert(platform::kSndLoop == SND_LOOP);

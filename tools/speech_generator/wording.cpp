@@ -121,6 +121,13 @@ const std::vector<PhraseWording>& Table() {
       {phrase_hundreds_9.name, {"novecentos"}},
       {phrase_thousand.name, {"mil"}},
 
+      {phrase_not_saved_protected.name, {"Seus dados não foram salvos: a pasta está protegida."}},
+      {phrase_not_saved_disk_full.name, {"Seus dados não foram salvos: o disco está cheio."}},
+      {phrase_not_saved_not_a_file.name,
+       {"Seus dados não foram salvos: o arquivo de resultados não existe ou não é um arquivo comum."}},
+      {phrase_not_saved_error.name, {"Seus dados não foram salvos: houve um erro."}},
+      {phrase_failure.name, {"Houve um erro. O jogo vai terminar."}},
+
       {phrase_and.name, {kAnd}},
       {phrase_points.name, {"pontos"}},
   };

@@ -59,6 +59,14 @@ TEST_F(Win32FileSystemTest, CreateWriteAppendSizeTruncate) {
   EXPECT_EQ(files_.Close(handle), 0);
   EXPECT_EQ(Contents(path), std::string("abc\r\ndX"));
 
+  // Reading back what is there, and no further.
+  ASSERT_EQ(files_.Open(path, OpenMode::Append, handle), 0);
+  char back[3] = {};
+  EXPECT_EQ(files_.ReadAt(handle, 4, back, 3), 0);
+  EXPECT_EQ(std::string(back, 3), "\ndX");
+  EXPECT_EQ(files_.ReadAt(handle, 5, back, 3), EIO);
+  EXPECT_EQ(files_.Close(handle), 0);
+
   ASSERT_EQ(files_.Open(path, OpenMode::Read, handle), 0);
   EXPECT_NE(files_.Write(handle, "x", 1), 0);
   EXPECT_EQ(files_.Close(handle), 0);
@@ -72,7 +80,7 @@ TEST_F(Win32FileSystemTest, FailuresComeBackAsErrno) {
   EXPECT_EQ(files_.Open(PathOf("missing.txt"), OpenMode::Read, handle), ENOENT);
   EXPECT_EQ(files_.Open(PathOf("no-such-folder/result.txt"), OpenMode::CreateNew, handle), ENOENT);
   std::filesystem::create_directory(PathOf("a-folder"));
-  EXPECT_EQ(files_.Open(PathOf("a-folder"), OpenMode::Append, handle), EACCES);
+  EXPECT_EQ(files_.Open(PathOf("a-folder"), OpenMode::Append, handle), EISDIR);
 
   EXPECT_EQ(files_.Write(12345, "x", 1), EBADF);
   EXPECT_EQ(files_.Close(12345), EBADF);

@@ -1,4 +1,4 @@
-#include "platform/config_lookup.h"
+#include "platform/posix/config_lookup.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -82,6 +82,53 @@ TEST_F(PosixFileSystemTest, FailuresComeBackAsErrno) {
   EXPECT_EQ(files_.Close(-1), EBADF);
   uint64_t size = 0;
   EXPECT_EQ(files_.Size(-1, size), EBADF);
+}
+
+TEST_F(PosixFileSystemTest, ReadAtReadsBackWhatIsThere) {
+  const std::string path = PathOf("result.txt");
+  int handle = -1;
+  ASSERT_EQ(files_.Open(path, OpenMode::CreateNew, handle), 0);
+  ASSERT_EQ(files_.Close(handle), 0);
+  ASSERT_EQ(files_.Open(path, OpenMode::Append, handle), 0);
+  ASSERT_EQ(files_.Write(handle, "abc", 3), 0);
+  char last = 0;
+  EXPECT_EQ(files_.ReadAt(handle, 2, &last, 1), 0);
+  EXPECT_EQ(last, 'c');
+  EXPECT_EQ(files_.ReadAt(handle, 3, &last, 1), EIO);
+  EXPECT_EQ(files_.Close(handle), 0);
+}
+
+// Opening never waits for the other end of a named pipe: in every mode it
+// is refused as no file to keep results in, and left where it is.
+TEST_F(PosixFileSystemTest, ANamedPipeIsRefusedAtOnce) {
+  const std::string pipe = PathOf("result.txt");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  for (const OpenMode mode : {OpenMode::Read, OpenMode::CreateNew, OpenMode::Append}) {
+    int handle = -1;
+    const int expected = mode == OpenMode::CreateNew ? EEXIST : ENXIO;
+    EXPECT_EQ(files_.Open(pipe, mode, handle), expected) << static_cast<int>(mode);
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+
+  int handle = -1;
+  EXPECT_EQ(files_.Open(dir_.string(), OpenMode::Read, handle), EISDIR);
+}
+
+TEST_F(PosixFileSystemTest, CreatingThroughALinkMakesTheFileItPointsTo) {
+  const std::string link = PathOf("result.txt");
+  ASSERT_EQ(::symlink("target.txt", link.c_str()), 0);
+  int handle = -1;
+  ASSERT_EQ(files_.Open(link, OpenMode::CreateNew, handle), 0);
+  EXPECT_EQ(files_.Close(handle), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_TRUE(std::filesystem::is_regular_file(PathOf("target.txt")));
+  // Now that the target is there, the link is an existing file like any other.
+  EXPECT_EQ(files_.Open(link, OpenMode::CreateNew, handle), EEXIST);
+
+  // A link to a folder that is not there is no file to make.
+  const std::string nowhere = PathOf("nowhere.txt");
+  ASSERT_EQ(::symlink("missing/target.txt", nowhere.c_str()), 0);
+  EXPECT_EQ(files_.Open(nowhere, OpenMode::CreateNew, handle), ENOENT);
 }
 
 }  // namespace

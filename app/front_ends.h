@@ -1,0 +1,39 @@
+// The front ends built into this binary: a window, and later a text
+// terminal or the native Windows one.  Each backend that the build enables
+// adds one row to the table in front_ends.cpp.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <span>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace pinorama::app {
+
+struct FrontEnd {
+  // The switch that chooses this front end alone ("--terminal"); nullptr
+  // when there is none.
+  const char* option;
+  // What it plays in, for --help and for the message when it cannot start.
+  const char* playsIn;
+  // Whether it is worth trying on this machine when no switch chose it.
+  bool (*canRunHere)();
+  // The platform, or nullptr with a one-line reason in error.
+  std::unique_ptr<platform::Platform> (*create)(std::string& error);
+};
+
+// In the order they are tried when no switch chooses one.
+std::span<const FrontEnd> FrontEnds();
+
+// Whether the argument is the switch of one of them.
+bool IsFrontEndOption(std::span<const FrontEnd> frontEnds, const char* argument);
+
+// The first front end that starts: the one the switch names, or with no
+// switch (nullptr) each that can run here in turn.  When none starts, says
+// why in one line for each that was tried, and gives nullptr.
+std::unique_ptr<platform::Platform> StartFrontEnd(std::span<const FrontEnd> frontEnds,
+                                                  const char* option, std::ostream& errors);
+
+}  // namespace pinorama::app
