@@ -5,6 +5,9 @@
 #ifdef PINORAMA_WITH_SDL
 #include "platform/sdl/sdl_platform.h"
 #endif
+#ifdef PINORAMA_WITH_WIN32
+#include "platform/win32/win32_platform.h"
+#endif
 
 namespace pinorama::app {
 namespace {
@@ -16,6 +19,9 @@ constexpr FrontEnd kFrontEnds[] = {
 #ifdef PINORAMA_WITH_SDL
     // SDL itself finds out whether there is a display to open a window on.
     FrontEnd{nullptr, "the game window", Always, platform::CreateSdlPlatform},
+#endif
+#ifdef PINORAMA_WITH_WIN32
+    FrontEnd{nullptr, "the game window", Always, platform::CreateWin32Platform},
 #endif
 };
 

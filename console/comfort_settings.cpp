@@ -10,9 +10,9 @@ namespace {
 
 constexpr std::string_view kSection = "PINORAMA";
 
-int ReadPercent(const std::optional<std::string>& iniText, std::string_view key, int low, int high,
+int ReadPercent(const platform::SettingsProfile& profile, std::string_view key, int low, int high,
                 int fallback) {
-  const std::string text = ReadSettingText(iniText, kSection, key, "");
+  const std::string text = ReadSettingText(profile, kSection, key, "");
   bool stoppedEarly = true;
   const int32_t value = ReadSettingNumber(text, &stoppedEarly);
   if (stoppedEarly || value < low || value > high) return fallback;
@@ -22,14 +22,18 @@ int ReadPercent(const std::optional<std::string>& iniText, std::string_view key,
 }  // namespace
 
 platform::SoundSettings ReadComfortSettings(const std::optional<std::string>& iniText) {
+  return ReadComfortSettings(platform::TextProfile(iniText));
+}
+
+platform::SoundSettings ReadComfortSettings(const platform::SettingsProfile& profile) {
   platform::SoundSettings settings;
-  const std::string cut = ReadSettingText(iniText, kSection, "INTERROMPER", "N");
+  const std::string cut = ReadSettingText(profile, kSection, "INTERROMPER", "N");
   settings.keyCutsSpeech = !cut.empty() && (cut[0] == 'S' || cut[0] == 's');
   settings.speechTempoPercent =
-      ReadPercent(iniText, "VELOCIDADE", kMinSpeechTempo, kMaxSpeechTempo, settings.speechTempoPercent);
+      ReadPercent(profile, "VELOCIDADE", kMinSpeechTempo, kMaxSpeechTempo, settings.speechTempoPercent);
   settings.speechVolumePercent =
-      ReadPercent(iniText, "VOLUMEFALA", 0, 100, settings.speechVolumePercent);
-  settings.toneVolumePercent = ReadPercent(iniText, "VOLUMESONS", 0, 100, settings.toneVolumePercent);
+      ReadPercent(profile, "VOLUMEFALA", 0, 100, settings.speechVolumePercent);
+  settings.toneVolumePercent = ReadPercent(profile, "VOLUMESONS", 0, 100, settings.toneVolumePercent);
   return settings;
 }
 

@@ -18,6 +18,8 @@ inline constexpr int kMaxSpeechTempo = 300;
 // 0..100: a value that is not a whole number, or is out of its range, is
 // bad and means the default, as a missing key does (numbers are read as the
 // other settings read theirs, so $64 is 100).  Never fails.
+platform::SoundSettings ReadComfortSettings(const platform::SettingsProfile& profile);
+// The same over the text of a settings file (nullopt: no file).
 platform::SoundSettings ReadComfortSettings(const std::optional<std::string>& iniText);
 
 }  // namespace pinorama::console

@@ -35,9 +35,9 @@ Console::~Console() {
 
 void Console::ConsoleStart() {
   if (WindowCreated) return;
-  const std::optional<std::string> settingsText = platform_.ReadSettingsFile();
-  const DisplaySettings settings = ReadDisplaySettings(settingsText, ColourMap, SkipFontSettings);
-  Sound = ReadComfortSettings(settingsText);
+  const std::unique_ptr<platform::SettingsProfile> settingsFile = platform_.OpenSettings();
+  const DisplaySettings settings = ReadDisplaySettings(*settingsFile, ColourMap, SkipFontSettings);
+  Sound = ReadComfortSettings(*settingsFile);
   platform_.ApplySoundSettings(Sound);
   TextAttribute = settings.TextAttribute;
   ColourMap = settings.ColourMap;

@@ -1,10 +1,7 @@
 #include "console/display_settings.h"
 
-#include <ini.h>
-
 #include <algorithm>
 #include <cstddef>
-#include <map>
 #include <string>
 #include <utility>
 
@@ -17,99 +14,20 @@ constexpr size_t kValueBuffer = 80;
 // AMPLIF is read with room for one character only.
 constexpr size_t kMagnifyBuffer = 2;
 
-// The library is built to read lines of at most 199 characters and hands the
-// rest of a longer line back as a line of its own, which could then be taken
-// for a key.  Lines are cut well below that instead; a key and the 79
-// characters that can arrive of its value fit easily.
-constexpr size_t kMaxLineLength = 190;
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string AsciiUpper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = AsciiUpper(c);
-  return upper;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// Prepares the text for the INI library so that it reads it the way the
-// settings files are meant to be read:
-// - the text ends at a NUL byte (the library sees a C string anyway);
-// - leading blanks are dropped, so an indented key is a key and never the
-//   continuation of the key above it;
-// - over-long lines are cut (see kMaxLineLength).
-// Kept as the library has them: ';' and '#' comments at line start, a ';'
-// after a blank starting a comment inside a line, "KEY: value" read like
-// "KEY=value", lines without '=' skipped, a UTF-8 byte-order mark ignored.
-std::string NormaliseLines(std::string_view text) {
-  if (const size_t nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
-  std::string out;
-  out.reserve(text.size() + 1);
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
-    out.append(line.substr(0, kMaxLineLength));
-    out.push_back('\n');
-  }
-  return out;
-}
-
-// The values of the file, first occurrence of each key, indexed by upper-case
-// "SECTION\nKEY".
-using ProfileValues = std::map<std::string, std::string>;
-
-std::string ProfileKey(std::string_view section, std::string_view key) {
-  std::string id = AsciiUpper(TrimBlanks(section));
-  id.push_back('\n');
-  id += AsciiUpper(TrimBlanks(key));
-  return id;
-}
-
-int CollectValue(void* user, const char* section, const char* name, const char* value) {
-  if (section == nullptr || name == nullptr || value == nullptr) return 1;
-  auto& values = *static_cast<ProfileValues*>(user);
-  values.emplace(ProfileKey(section, name), value);  // an earlier key is kept
-  return 1;
-}
-
+// The settings as the platform's profile reading gives them, each into a
+// buffer of kValueBuffer bytes unless told otherwise.
 class Profile {
  public:
-  explicit Profile(const std::optional<std::string>& text) {
-    if (!text) return;
-    const std::string lines = NormaliseLines(*text);
-    // The result only counts the lines the library rejected; they are skipped.
-    static_cast<void>(ini_parse_string(lines.c_str(), CollectValue, &values_));
-  }
-
-  // The value of a key as the platform's profile reading gives it into a
-  // buffer of bufferSize bytes: one pair of matching quotes around it
-  // removed, the default text for a missing key, cut to fit the buffer.
+  explicit Profile(const platform::SettingsProfile& profile) : profile_(profile) {}
   std::string Read(std::string_view section, std::string_view key, std::string_view defaultText,
                    size_t bufferSize = kValueBuffer) const {
-    std::string_view value = defaultText;
-    if (const auto found = values_.find(ProfileKey(section, key)); found != values_.end()) {
-      value = found->second;
-      if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-          value.back() == value.front()) {
-        value = value.substr(1, value.size() - 2);
-      }
-    }
-    return std::string(value.substr(0, bufferSize - 1));
+    return profile_.ReadString(section, key, defaultText, bufferSize);
   }
 
  private:
-  ProfileValues values_;
+  const platform::SettingsProfile& profile_;
 };
 
 int HexDigit(char c) {
@@ -203,14 +121,19 @@ int32_t ReadSettingNumber(std::string_view text, bool* stoppedEarly) {
   return static_cast<int32_t>(magnitude);
 }
 
-std::string ReadSettingText(const std::optional<std::string>& iniText, std::string_view section,
+std::string ReadSettingText(const platform::SettingsProfile& profile, std::string_view section,
                             std::string_view key, std::string_view defaultText) {
-  return Profile(iniText).Read(section, key, defaultText);
+  return Profile(profile).Read(section, key, defaultText);
 }
 
 DisplaySettings ReadDisplaySettings(const std::optional<std::string>& iniText,
                                     const ColourTable& colourMap, bool skipFontSettings) {
-  const Profile profile(iniText);
+  return ReadDisplaySettings(platform::TextProfile(iniText), colourMap, skipFontSettings);
+}
+
+DisplaySettings ReadDisplaySettings(const platform::SettingsProfile& settingsProfile,
+                                    const ColourTable& colourMap, bool skipFontSettings) {
+  const Profile profile(settingsProfile);
   DisplaySettings settings;
   settings.ColourMap = colourMap;
   settings.ColoursFlag = 1;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "platform/settings_profile.h"
 
 namespace pinorama::console {
 
@@ -31,10 +32,15 @@ struct DisplaySettings {
   bool StartMaximized = false;
 };
 
-// Reads the settings from the text of the settings file (nullopt: there is
-// no file, every key takes its default).  colourMap is the map before
-// reading: entries the TABCORES list does not reach keep their values.
-// Never fails and never reads outside its input, whatever the text.
+// Reads the settings through the platform's profile reading.  colourMap is
+// the map before reading: entries the TABCORES list does not reach keep
+// their values.  Never fails and never reads outside its input, whatever
+// the file holds.
+DisplaySettings ReadDisplaySettings(const platform::SettingsProfile& profile,
+                                    const ColourTable& colourMap,
+                                    bool skipFontSettings = false);
+// The same over the text of a settings file (nullopt: there is no file,
+// every key takes its default).
 DisplaySettings ReadDisplaySettings(const std::optional<std::string>& iniText,
                                     const ColourTable& colourMap,
                                     bool skipFontSettings = false);
@@ -44,9 +50,9 @@ DisplaySettings ReadDisplaySettings(const std::optional<std::string>& iniText,
 // a character other than those ended the reading (an empty text counts).
 int32_t ReadSettingNumber(std::string_view text, bool* stoppedEarly = nullptr);
 
-// One key of the settings text as the profile reading gives it (quotes
-// removed, at most 79 characters), or defaultText when it is not there.
-std::string ReadSettingText(const std::optional<std::string>& iniText, std::string_view section,
+// One key of the settings as the profile reading gives it (quotes removed,
+// at most 79 characters), or defaultText when it is not there.
+std::string ReadSettingText(const platform::SettingsProfile& profile, std::string_view section,
                             std::string_view key, std::string_view defaultText);
 
 }  // namespace pinorama::console

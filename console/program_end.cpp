@@ -30,7 +30,11 @@ std::string IoErrorText(const platform::FileError& error) {
 }
 
 std::string ModuleName(const std::string& path) {
+#ifdef _WIN32
+  const auto slash = path.find_last_of("/\\");
+#else
   const auto slash = path.find_last_of('/');
+#endif
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

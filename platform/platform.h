@@ -22,7 +22,7 @@
 //      CreateCaretBar, MoveCaret, ShowCaretBar, DestroyCaretBar, Beep (may
 //      do nothing);
 //      SendSpeechCommand, PlayWaveImage (both may answer with silence);
-//      MonotonicMs, LocalNow, ModulePath, ShowErrorBox, ReadSettingsFile,
+//      MonotonicMs, LocalNow, ModulePath, ShowErrorBox, OpenSettings,
 //      Files (its failures mapped to file_system.h's FileErrorKind, each
 //      with the system's own code).
 //  [x] Shared pieces to build them from: key_messages.h (what a key press
@@ -30,7 +30,7 @@
 //      numbers, virtual-key names, modifier and mouse bits), windows1252.h
 //      (the console's character set against Unicode), exit_codes.h.
 //  [x] On Linux and other POSIX systems, platform/posix/ has LocalNow,
-//      ModulePath, ReadSettingsFile (XDG folders), Files and the speech
+//      ModulePath, the settings text (XDG folders), Files and the speech
 //      file's folders ready made.
 //  [ ] Add the backend's row to app/front_ends.cpp and its build option
 //      (PINORAMA_BUILD_<NAME>) to the top CMakeLists.txt.
@@ -38,11 +38,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/file_system.h"
 #include "platform/messages.h"
+#include "platform/settings_profile.h"
 
 namespace pinorama::platform {
 
@@ -258,9 +260,9 @@ class Platform {
   // has no box to show (nothing was waited for): the console then draws
   // one in its window.
   virtual bool ShowErrorBox(const std::string& caption, const std::string& text) = 0;
-  // The text of "QUORVA.INI" wherever this platform keeps it; nullopt when
-  // there is none.
-  virtual std::optional<std::string> ReadSettingsFile() = 0;
+  // "QUORVA.INI" wherever this platform keeps it, read with this platform's
+  // profile rules; a missing file gives every key its default.
+  virtual std::unique_ptr<SettingsProfile> OpenSettings() = 0;
   virtual FileSystem& Files() = 0;
 };
 

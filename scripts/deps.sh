@@ -21,6 +21,7 @@ test_packages=(
   g++-mingw-w64-x86-64-posix
   xvfb xdotool x11-utils imagemagick sox
   dpkg-dev desktop-file-utils man-db
+  g++-mingw-w64-x86-64-posix wine wine64 nsis zip
 )
 
 case "${1:-}" in

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Pinorama twice (plain, and with
 # AddressSanitizer + UndefinedBehaviorSanitizer), builds the fuzz targets
-# with clang, and runs every test.
+# with clang, cross-builds the Windows program, and runs every test (the
+# Windows ones under Wine).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -32,4 +33,6 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$top/build/fuzz" -G Ninja -DCMAKE_BUILD
   -DPINORAMA_BUILD_SPEECH=OFF >/dev/null
 cmake --build "$top/build/fuzz" -j "$jobs" --target pinorama_fuzzers
 run_ctest "$top/build/fuzz" -L fuzz
+echo "== Windows cross build (mingw-w64), tested under Wine"
+"$top/scripts/test_windows.sh" "$top/build/test"
 echo "== all tests passed"

@@ -33,12 +33,12 @@ bool WordIs(std::string_view word, std::string_view expected) {
 }
 
 // Plain decimal digits only: no sign, no spaces, no overflow.
-std::optional<long> ParseNumber(std::string_view word) {
+std::optional<int64_t> ParseNumber(std::string_view word) {
   if (word.empty()) return std::nullopt;
   for (char c : word) {
     if (c < '0' || c > '9') return std::nullopt;
   }
-  long value = 0;
+  int64_t value = 0;
   auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
   if (error != std::errc{} || end != word.data() + word.size()) return std::nullopt;
   return value;
@@ -77,8 +77,8 @@ std::optional<MciCommand> ParseMciCommand(std::string_view text) {
     if (!WordIs(w[2], "from") || !WordIs(w[4], "to")) return std::nullopt;
     const bool wait = w.size() == 7;
     if (wait && !WordIs(w[6], "wait")) return std::nullopt;
-    const std::optional<long> from = ParseNumber(w[3]);
-    const std::optional<long> to = ParseNumber(w[5]);
+    const std::optional<int64_t> from = ParseNumber(w[3]);
+    const std::optional<int64_t> to = ParseNumber(w[5]);
     if (!from || !to) return std::nullopt;
     MciCommand command{};
     command.verb = MciCommand::Verb::Play;

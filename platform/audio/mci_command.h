@@ -7,6 +7,7 @@
 // counts milliseconds, as the command language's default time format does.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +18,8 @@ struct MciCommand {
   enum class Verb { Open, SetTimeFormatSamples, Play, Close } verb;
   std::string file;   // Open
   std::string alias;  // every verb
-  long from = 0;      // Play
-  long to = 0;        // Play
+  int64_t from = 0;   // Play (64 bits: Windows' long has 32)
+  int64_t to = 0;     // Play
   bool wait = false;  // Play
 };
 

@@ -17,9 +17,9 @@ std::string AliasKey(std::string_view alias) {
 }
 
 // Milliseconds to frames; nullopt when the result would not fit.
-std::optional<int64_t> MsToFrames(long ms, int rate) {
+std::optional<int64_t> MsToFrames(int64_t ms, int rate) {
   if (ms > std::numeric_limits<int64_t>::max() / rate) return std::nullopt;
-  return static_cast<int64_t>(ms) * rate / 1000;
+  return ms * rate / 1000;
 }
 
 std::string Describe(const WaveLayout& layout) {

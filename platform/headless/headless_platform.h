@@ -14,7 +14,7 @@
 #include "platform/audio/audio_output.h"
 #include "platform/audio/speech_commands.h"
 #include "platform/message_queue_platform.h"
-#include "platform/posix/posix_file_system.h"
+#include "platform/native_file_system.h"
 
 namespace pinorama::platform {
 
@@ -168,8 +168,10 @@ class HeadlessPlatform : public MessageQueuePlatform, private audio::AudioOutput
   LocalDateTime LocalNow() override { return options_.now; }
   std::string ModulePath() override { return options_.modulePath; }
   bool ShowErrorBox(const std::string& caption, const std::string& text) override;
-  std::optional<std::string> ReadSettingsFile() override { return options_.settings; }
-  FileSystem& Files() override { return files_ != nullptr ? *files_ : posixFiles_; }
+  std::unique_ptr<SettingsProfile> OpenSettings() override {
+    return std::make_unique<TextProfile>(options_.settings);
+  }
+  FileSystem& Files() override { return files_ != nullptr ? *files_ : nativeFiles_; }
 
  protected:
   Rect ClientRect() override;
@@ -224,8 +226,8 @@ class HeadlessPlatform : public MessageQueuePlatform, private audio::AudioOutput
   uint64_t spanMs_ = 0;  // length of the span started last
   const uint8_t* toneImage_ = nullptr;  // the image PlayWaveImage hands on
   unsigned toneFlags_ = 0;
-  PosixFileSystem posixFiles_;
-  FileSystem* files_ = &posixFiles_;
+  NativeFileSystem nativeFiles_;
+  FileSystem* files_ = &nativeFiles_;
 };
 
 }  // namespace pinorama::platform

@@ -73,7 +73,7 @@ class SdlPlatform final : public MessageQueuePlatform, private SdlEventSink {
   LocalDateTime LocalNow() override;
   std::string ModulePath() override;
   bool ShowErrorBox(const std::string& caption, const std::string& text) override;
-  std::optional<std::string> ReadSettingsFile() override;
+  std::unique_ptr<SettingsProfile> OpenSettings() override;
   FileSystem& Files() override { return files_; }
 
   // ---- Inspection -----------------------------------------------------

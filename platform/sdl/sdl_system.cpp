@@ -32,6 +32,8 @@ bool SdlPlatform::ShowErrorBox(const std::string& caption, const std::string& te
                                   res_ ? res_->window.get() : nullptr) == 0;
 }
 
-std::optional<std::string> SdlPlatform::ReadSettingsFile() { return ReadSettingsFromXdg(); }
+std::unique_ptr<SettingsProfile> SdlPlatform::OpenSettings() {
+  return std::make_unique<TextProfile>(ReadSettingsFromXdg());
+}
 
 }  // namespace pinorama::platform

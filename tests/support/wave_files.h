@@ -1,11 +1,11 @@
 // Wave images and files for the audio tests.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,8 +49,13 @@ inline std::vector<uint8_t> MakeWaveImage(const std::vector<uint8_t>& samples,
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pinorama-audio-XXXXXX");
-    path_ = mkdtemp(pattern.data());
+    std::random_device random;
+    for (int attempt = 0; path_.empty(); ++attempt) {
+      if (attempt == 100) throw std::runtime_error("no temporary directory could be made");
+      const auto candidate = std::filesystem::temp_directory_path() /
+                             ("pinorama-audio-" + std::to_string(random()));
+      if (std::filesystem::create_directory(candidate)) path_ = candidate;
+    }
   }
   ~TempDir() {
     std::error_code ignored;

@@ -63,7 +63,7 @@ class WindowsBackendShape final : public platform::Platform {
   platform::LocalDateTime LocalNow() override { return {}; }
   std::string ModulePath() override { return {}; }
   bool ShowErrorBox(const std::string&, const std::string&) override { return true; }
-  std::optional<std::string> ReadSettingsFile() override { return std::nullopt; }
+  std::unique_ptr<platform::SettingsProfile> OpenSettings() override { return nullptr; }
   platform::FileSystem& Files() override { return *files_; }
 
  private:

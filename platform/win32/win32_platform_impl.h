@@ -1,0 +1,139 @@
+// The Windows platform's class, shared by the files that define its members:
+// win32_window.cpp, win32_drawing.cpp, win32_events.cpp and win32_system.cpp.
+// Not for use outside the Windows backend.
+//
+// What it implements of the boundary: every call.  The window procedure of
+// the native window turns the system's messages into posted messages of the
+// shared queue (their numbers and key codes are the system's own), except
+// the two that creation sends (msg::GetMinMaxInfo, msg::Create), which go to
+// the console at once.  Drawing goes to an image of the client area kept in
+// a memory device context; the window shows that image.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <string>
+
+#include "platform/audio/mci_command.h"
+#include "platform/message_queue_platform.h"
+#include "platform/win32/win32_file_system.h"
+
+namespace pinorama::platform {
+
+class Win32Platform final : public MessageQueuePlatform {
+ public:
+  explicit Win32Platform(HINSTANCE instance);
+  ~Win32Platform() override;
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
+
+  // ---- Messages -------------------------------------------------------
+  void WaitForMessage() override;
+
+  // ---- Window ---------------------------------------------------------
+  SystemMetrics DisplayMetrics() override;
+  bool SelectConsoleFont(const FontRequest* request) override;
+  FontMetrics CurrentFontMetrics() override;
+  bool OpenWindow(const std::string& title, int width, int height) override;
+  void ShowConsoleWindow(bool maximized) override;
+  void SetWindowTitle(const std::string& title) override;
+  void CloseConsoleWindow() override;
+  bool WindowHasFocus() override { return window_ != nullptr && ::GetFocus() == window_; }
+  Rect WindowFrame() override;
+  std::string LastError() override { return lastError_; }
+
+  // ---- Drawing --------------------------------------------------------
+  void BeginDraw() override {}
+  void EndDraw() override { Present(); }
+  void DrawTextRun(int x, int y, const uint8_t* bytes, int count, Rgb text,
+                   Rgb background) override;
+  void FillArea(const Rect& rect, Rgb colour) override;
+  void CopyPixels(const Rect& source, int destX, int destY) override;
+  void CaptureWindowImage(int width, int height) override;
+  void DrawStretchedImage(const Rect& source, const Rect& dest) override;
+  void ReleaseWindowImage() override;
+  void CreateCaretBar(int width, int height) override;
+  void MoveCaret(int x, int y) override;
+  void ShowCaretBar() override;
+  void DestroyCaretBar() override;
+  void Beep(unsigned type) override { ::MessageBeep(type); }
+
+  // ---- Sound ----------------------------------------------------------
+  unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;
+  bool PlayWaveImage(const uint8_t* wave, unsigned flags) override;
+  SpeechWaitEnd LastSpeechWaitEnd() override { return lastWaitEnd_; }
+  // Of the comfort settings only cutting speech with a key: the system's
+  // sound has no speed, and its volume is the player's own mixer's.
+  void ApplySoundSettings(const SoundSettings& settings) override { sound_ = settings; }
+
+  // ---- System ---------------------------------------------------------
+  void SleepMs(unsigned milliseconds) override { ::Sleep(milliseconds); }
+  uint64_t MonotonicMs() override { return ::GetTickCount64(); }
+  LocalDateTime LocalNow() override;
+  std::string ModulePath() override;
+  bool ShowErrorBox(const std::string& caption, const std::string& text) override;
+  std::unique_ptr<SettingsProfile> OpenSettings() override;
+  FileSystem& Files() override { return files_; }
+
+ protected:
+  Rect ClientRect() override { return Rect{0, 0, imageWidth_, imageHeight_}; }
+  void PresentPaint() override { Present(); }
+  void GatherInput() override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleNative(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static uint8_t HeldModifiers();
+  void PostNative(UINT message, WPARAM wParam, LPARAM lParam);
+
+  bool ResizeImage(int width, int height);
+  void MarkDrawn(const RECT& area);
+  void Present();
+  void ShowImage(HDC target, const RECT& area);
+  HFONT CurrentFont() const;
+  void ReleaseConsoleFont();
+  DWORD WindowStyle() const { return WS_OVERLAPPEDWINDOW; }
+
+  std::string SpeechFilePath(const std::string& name) const;
+  unsigned PlayAndWait(const audio::MciCommand& play, char* reply, unsigned replyCapacity);
+
+  HINSTANCE instance_;
+  ATOM windowClass_ = 0;
+  HWND window_ = nullptr;
+  bool destroying_ = false;
+  std::string lastError_;
+  Win32FileSystem files_;
+
+  // The client area's image and the device context it is selected into
+  // (the console font is selected there as well).
+  HDC imageDc_ = nullptr;
+  HBITMAP image_ = nullptr;
+  HGDIOBJ originalBitmap_ = nullptr;
+  HGDIOBJ originalFont_ = nullptr;
+  int imageWidth_ = 0, imageHeight_ = 0;
+  RECT drawn_{0, 0, 0, 0};  // changed since the window last showed the image
+
+  HFONT consoleFont_ = nullptr;
+  FontRequest consoleRequest_;
+  bool usingConsoleFont_ = false;
+
+  // The magnifier's snapshot.
+  HDC snapshotDc_ = nullptr;
+  HBITMAP snapshot_ = nullptr;
+  HGDIOBJ originalSnapshotBitmap_ = nullptr;
+
+  MinMaxInfo limits_{};
+  bool limitsKnown_ = false;
+  bool caretExists_ = false;
+  bool rightButtonCaptured_ = false;
+  SpeechWaitEnd lastWaitEnd_ = SpeechWaitEnd::Heard;
+  SoundSettings sound_;
+};
+
+}  // namespace pinorama::platform

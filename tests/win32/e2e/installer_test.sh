@@ -1,0 +1,79 @@
+# The Windows packages: the portable zip holds the program, the speech file
+# and LEIAME.txt; the program needs no DLL but Windows' own; the installer
+# installs silently into Program Files with a Start menu entry that starts
+# the game in the player's Documents\Pinorama, where the installed game
+# finds its speech file beside itself; the uninstaller removes it silently
+# and leaves the player's folder alone.
+source "$(dirname "$0")/lib.sh"
+zip_file=${3:?zip file}
+installer=${4:?installer}
+
+listed=$(unzip -Z1 "$zip_file" | sort | tr '\n' ' ')
+[[ "$listed" == "LEIAME.txt ajj.dat pinorama.exe " ]] || fail "the zip holds: $listed"
+unzip -q "$zip_file" -d "$work/portable"
+grep -q $'\r$' "$work/portable/LEIAME.txt" || fail "LEIAME.txt has no CR LF line ends"
+dlls=$(x86_64-w64-mingw32-objdump -p "$program" | sed -nE 's/.*DLL Name: (.*)/\1/p' |
+       tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
+for dll in $dlls; do
+  case "$dll" in
+    KERNEL32.DLL|USER32.DLL|GDI32.DLL|WINMM.DLL|MSVCRT.DLL|ADVAPI32.DLL|SHELL32.DLL) ;;
+    *) fail "the program needs $dll" ;;
+  esac
+done
+
+drive_c=$WINEPREFIX/drive_c
+installed="$drive_c/Program Files/Pinorama"
+user_dir=$(ls -d "$drive_c"/users/*/AppData/Roaming 2>/dev/null | grep -v /Public/ | head -n 1)
+start_menu="$user_dir/Microsoft/Windows/Start Menu/Programs/Pinorama"
+wine "$installer" /S || fail "the silent install failed"
+for file in pinorama.exe ajj.dat LEIAME.txt desinstalar.exe; do
+  [[ -f "$installed/$file" ]] || fail "no $file in Program Files\\Pinorama"
+done
+cmp -s "$installed/ajj.dat" "$speech_file" || fail "the installed ajj.dat differs"
+[[ -f "$start_menu/Pinorama.lnk" ]] || fail "no Start menu entry"
+documents=$(wine cmd /c echo '%USERPROFILE%\Documents' 2>/dev/null | tr -d '\r')
+{ strings "$start_menu/Pinorama.lnk"; strings -e l "$start_menu/Pinorama.lnk"; } |
+  grep -qi 'Documents\\Pinorama' ||
+  fail "the Start menu entry does not start in Documents\\Pinorama"
+player_dir=$(wine winepath -u "$documents\\Pinorama" 2>/dev/null)
+[[ -d "$player_dir" ]] || fail "no Documents\\Pinorama folder ($player_dir)"
+
+# The installed game, started in the entry's folder: the title speech comes
+# from the speech file beside the program.
+mkdir -p "$work/home"
+capture=$work/capture.raw
+cat >"$work/home/.asoundrc" <<ASOUNDRC
+pcm.!default {
+  type plug
+  slave { pcm "capture" format S16_LE rate 22050 channels 1 }
+}
+pcm.capture {
+  type file
+  slave.pcm { type null }
+  file "|cat >>$capture"
+  format "raw"
+}
+ASOUNDRC
+(cd "$player_dir" && exec env HOME="$work/home" wine "C:\\Program Files\\Pinorama\\pinorama.exe" \
+   >"$work/stdout.txt" 2>"$work/stderr.txt") &
+game_pid=$!
+wait_for_window
+sleep 3
+xdotool key f
+sleep 0.3
+xdotool key Return
+expect_exit 0 30
+(( $(stat -c %s "$capture" 2>/dev/null || echo 0) > 22050 * 2 )) ||
+  fail "the installed game did not speak: no ajj.dat found beside it"
+
+touch "$player_dir/result.txt"
+wine "$installed/desinstalar.exe" /S || fail "the silent uninstall failed"
+# The uninstaller runs from a copy of itself: wait for it to finish.
+for _ in $(seq 100); do
+  [[ ! -e "$installed" && ! -e "$start_menu" ]] && break
+  sleep 0.2
+done
+[[ ! -e "$installed" ]] || fail "Program Files\\Pinorama is still there"
+[[ ! -e "$start_menu" ]] || fail "the Start menu entry is still there"
+[[ -f "$player_dir/result.txt" ]] || fail "the uninstaller removed the player's results"
+echo "PASS"

@@ -1,0 +1,124 @@
+# Shared steps of the Windows program's tests under Wine; sourced by each
+# *_test.sh.  The run's Wine prefix (with its virtual desktop) and display
+# come from scripts/test_windows.sh through WINEPREFIX and DISPLAY; each test
+# plays in a working folder of its own with a copy of the program.
+set -euo pipefail
+
+program=${1:?program path}
+speech_file=${2:-}
+for tool in wine xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+done
+if [[ -z "${WINEPREFIX:-}" || -z "${DISPLAY:-}" || -z "${PINORAMA_WINE_DESKTOP:-}" ]]; then
+  echo "SKIP: run through scripts/test_windows.sh (a Wine prefix and a display)"
+  exit 77
+fi
+
+work=$(mktemp -d)
+game_pid=""
+cleanup() {
+  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
+  # A key left down in the X server would stay held for the next test.
+  xdotool keyup ctrl alt shift Left Return 2>/dev/null || true
+  rm -f "$WINEPREFIX/drive_c/windows/QUORVA.INI"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prepare_program() {
+  cp "$program" "$work/pinorama.exe"
+  if [[ "${1:-}" == with-speech ]]; then
+    [[ -f "$speech_file" ]] || { echo "SKIP: no speech file from a host build"; exit 77; }
+    cp "$speech_file" "$work/ajj.dat"
+  fi
+}
+
+# The settings file where a bare name in the private-profile calls puts it.
+# No argument: no file; otherwise its text, written with CR LF line ends.
+use_settings() {
+  rm -f "$WINEPREFIX/drive_c/windows/QUORVA.INI"
+  if [[ $# -gt 0 ]]; then
+    printf '%s\n' "$1" | sed 's/$/\r/' >"$WINEPREFIX/drive_c/windows/QUORVA.INI"
+  fi
+}
+
+start_game() {
+  (cd "$work" && exec env "$@" wine ./pinorama.exe >"$work/stdout.txt" 2>"$work/stderr.txt") &
+  game_pid=$!
+}
+
+# Waits for the game's window (an X window of its own inside the desktop).
+window_id=""
+wait_for_window() {
+  window_id=""
+  for _ in $(seq 200); do
+    window_id=$(xdotool search --name 'pinorama' 2>/dev/null | head -n 1 || true)
+    [[ -n "$window_id" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$window_id" ]] || fail "no window appeared"
+}
+
+exit_code=""
+wait_for_exit() {
+  local limit=${1:-30}
+  for _ in $(seq $((limit * 10))); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then
+      set +e; wait "$game_pid"; exit_code=$?; set -e
+      game_pid=""
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "the game did not end within $limit s"
+}
+
+expect_exit() {
+  local expected=$1 limit=${2:-30}
+  wait_for_exit "$limit"
+  [[ "$exit_code" == "$expected" ]] || fail "exit code $exit_code, expected $expected"
+}
+
+press_paced() {
+  local delay=$1 key
+  shift
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep "$delay"
+  done
+}
+
+# A screenshot of the whole virtual desktop; the window sits at its top left.
+screenshot() { import -window root "$work/$1.png"; }
+
+# Number of pixels of exactly the colour C ("r,g,b") in an area of a screenshot.
+colour_count() {
+  local shot=$1 area=$2 colour=$3
+  convert "$work/$shot.png" -crop "$area" +repage -alpha off \
+    -fill 'rgb(1,2,3)' +opaque "rgb($colour)" -fill white -opaque "rgb($colour)" \
+    -fill black -opaque 'rgb(1,2,3)' -colorspace gray -format '%[fx:round(mean*w*h)]\n' info:
+}
+
+# The window's place on the screen, frame included, as "X Y W H".
+window_geometry() {
+  local X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$window_id" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+
+# The client area's top left corner in a screenshot, as "X Y": the first
+# pixel of the background colour BG ("r,g,b") down the middle of the window
+# (below the caption), then along that row from the left (inside the frame).
+client_origin() {
+  local shot=$1 bg=$2 x y w h top left
+  read -r x y w h < <(window_geometry)
+  top=$(convert "$work/$shot.png" -crop "1x60+$((x + w / 2))+$y" +repage -depth 8 txt:- |
+        awk -v c="($bg)" 'NR > 1 && index($0, c) { split($1, p, /[,:]/); print p[2]; exit }')
+  [[ -n "$top" ]] || fail "no background $bg below the caption"
+  left=$(convert "$work/$shot.png" -crop "20x1+$x+$((y + top + 60))" +repage -depth 8 txt:- |
+         awk -v c="($bg)" 'NR > 1 && index($0, c) { split($1, p, /[,:]/); print p[1]; exit }')
+  [[ -n "$left" ]] || fail "no background $bg inside the frame"
+  echo "$((x + left)) $((y + top))"
+}
