@@ -1,4 +1,6 @@
 // Pinorama: bowling for blind and low-vision players, followed by ear.
+#include <unistd.h>
+
 #include <cstring>
 #include <iostream>
 #include <memory>

@@ -2,8 +2,10 @@
 // fontconfig finds, SDL audio.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -12,5 +14,10 @@ namespace pinorama::platform {
 // Initialises SDL video (no window yet).  nullptr with a one-line reason in
 // error when there is no display to open a window on.
 std::unique_ptr<Platform> CreateSdlPlatform(std::string& error);
+
+// Where the speech file is looked for, in order: the current folder, the
+// installed data folder, the data folder relative to the program, the
+// program's folder and the one above it (a build tree).
+std::vector<std::filesystem::path> SpeechSearchDirs();
 
 }  // namespace pinorama::platform

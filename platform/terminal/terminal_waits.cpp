@@ -1,0 +1,139 @@
+// The terminal platform's input and waits: keys, signals and the end of
+// spoken spans all wake one poll(); nothing runs while the game waits.
+#include <poll.h>
+#include <signal.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+
+#include "platform/terminal/terminal_platform_impl.h"
+
+namespace pinorama::platform {
+namespace {
+
+// A wait for a key longer than this lets the audio device go, so that a
+// waiting game costs no CPU; answering sooner keeps the next tone prompt.
+constexpr int kAudioIdleReleaseMs = 1000;
+// Safety net only: the audio side wakes the wait when a phrase ends.
+constexpr int kSpeechPollMs = 250;
+
+}  // namespace
+
+void TerminalPlatform::WaitForMessage() {
+  GatherInput();
+  while (!HasMessageReady()) {
+    Present();
+    const bool audioOpen = audio_.Audio().DeviceOpen();
+    if (!WaitForInput(audioOpen ? kAudioIdleReleaseMs : -1) && audioOpen) {
+      audio_.Audio().ReleaseIdleDevice();
+    }
+    GatherInput();
+  }
+}
+
+unsigned TerminalPlatform::SendSpeechCommand(const char* command, char* reply,
+                                             unsigned replyCapacity) {
+  bool wait = false;
+  const unsigned result = audio_.Audio().SendCommand(command, reply, replyCapacity, &wait);
+  if (wait) {
+    Present();
+    // Input that arrives meanwhile is queued for later; nothing is
+    // delivered while the phrase plays.
+    while (audio_.Audio().SpeechPlaying()) {
+      WaitForInput(kSpeechPollMs);
+      audio_.TakeWakes();
+      GatherInput();
+    }
+  }
+  return result;
+}
+
+bool TerminalPlatform::PlayWaveImage(const uint8_t* wave, unsigned flags) {
+  return audio_.Audio().PlaySoundMemory(wave, flags);
+}
+
+void TerminalPlatform::SleepMs(unsigned milliseconds) {
+  Present();
+  const uint64_t deadline = MonotonicMs() + milliseconds;
+  GatherInput();
+  for (;;) {
+    const uint64_t now = MonotonicMs();
+    if (now >= deadline) break;
+    WaitForInput(static_cast<int>(deadline - now));
+    GatherInput();
+  }
+}
+
+uint64_t TerminalPlatform::MonotonicMs() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+bool TerminalPlatform::WaitForInput(int timeoutMs) {
+  std::array<pollfd, 3> fds{};
+  nfds_t count = 0;
+  fds[count++] = pollfd{signals_->Fd(), POLLIN, 0};
+  const nfds_t terminal = terminalLost_ ? 0 : count;
+  if (!terminalLost_) fds[count++] = pollfd{screen_->InputFd(), POLLIN, 0};
+  if (audio_.WakeFd() >= 0) fds[count++] = pollfd{audio_.WakeFd(), POLLIN, 0};
+  const int ready = poll(fds.data(), count, timeoutMs);
+  if (ready < 0) return errno == EINTR;
+  if (ready == 0) return false;
+  if (terminal != 0 && (fds[terminal].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    PostKeys(screen_->ReadInput());
+    LoseTerminal();
+  }
+  return true;
+}
+
+void TerminalPlatform::GatherInput() {
+  TakeSignals();
+  if (!terminalLost_) PostKeys(screen_->ReadInput());
+}
+
+void TerminalPlatform::PostKeys(const std::vector<TerminalInput>& input) {
+  if (input.empty()) return;
+  const auto lookup = [this](int code) { return screen_->KeyCodeStroke(code); };
+  for (const KeyStroke& stroke : DecodeInput(input, lookup)) {
+    for (const KeyMessage& m : KeyStrokeMessages(stroke)) Post(m.message, m.modifiers);
+  }
+}
+
+TerminalPlatform::SignalsTaken TerminalPlatform::TakeSignals() {
+  SignalsTaken taken;
+  for (const int signal : signals_->Take()) {
+    switch (signal) {
+      case SIGINT:
+        // No terminal sends Ctrl+Break: an interrupt stands for it.
+        for (const KeyMessage& m : KeyStrokeMessages(KeyStroke{vk::Cancel, kModCtrl, {}})) {
+          Post(m.message, m.modifiers);
+        }
+        taken.ending = true;
+        break;
+      case SIGHUP:
+      case SIGTERM:
+        Post(Message{msg::Close, 0, 0});
+        taken.ending = true;
+        break;
+      case SIGWINCH:
+        screen_->Resized();
+        grid_.MarkChanged();
+        taken.resized = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return taken;
+}
+
+void TerminalPlatform::LoseTerminal() {
+  if (terminalLost_) return;
+  terminalLost_ = true;
+  screen_->Lost();
+  Post(Message{msg::Close, 0, 0});
+}
+
+}  // namespace pinorama::platform
