@@ -10,6 +10,8 @@
 
 #include "platform/sdl/sdl_audio.h"
 
+union SDL_Event;
+
 namespace pinorama::platform {
 
 class TerminalAudio {
@@ -26,7 +28,7 @@ class TerminalAudio {
   void TakeWakes();
 
  private:
-  static int WatchEvents(void* self, union SDL_Event* event);
+  static int WatchEvents(void* self, ::SDL_Event* event);
 
   int readFd_ = -1;
   int writeFd_ = -1;

@@ -50,7 +50,7 @@ unsigned TerminalPlatform::SendSpeechCommand(const char* command, char* reply,
 }
 
 bool TerminalPlatform::PlayWaveImage(const uint8_t* wave, unsigned flags) {
-  return audio_.Audio().PlaySoundMemory(wave, flags);
+  return audio_.Audio().PlayWaveImage(wave, flags);
 }
 
 void TerminalPlatform::SleepMs(unsigned milliseconds) {
