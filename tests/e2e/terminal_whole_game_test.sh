@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# A whole game in a terminal, silently (no speech file): Enter at the menu,
+# a hundred throws to the left, the result saved under the name "Ana", no
+# second game.  result.txt then holds the date, the time and Ana//497//.
+source "$(dirname "$0")/lib_terminal.sh"
+export XDG_CONFIG_HOME="$work/no-config" XDG_CONFIG_DIRS="$work/no-config"
+prepare_program
+start_shell
+start_game
+wait_for_text '^1$' 10 || fail "no menu"
+keys Enter
+wait_for_text '^PRIMEIRO LANCE$' 10 || fail "no first throw"
+# A throw to the left takes one 100 ms tone; the phase changes take 1.2 s,
+# while a few arrows wait in the queue.
+left_keys=()
+for _ in $(seq 100); do left_keys+=(Left); done
+keys_paced 0.2 "${left_keys[@]}"
+wait_for_text '^QUER SALVAR SEUS DADOS\?$' 20 || fail "no question about saving"
+# Windows-1252's Ã in the terminal's UTF-8.
+[[ "$(pane_line 1)" == "SIM OU NÃO" ]] || fail "the second line reads '$(pane_line 1)'"
+keys s
+wait_for_text '^DIGITE SEU NOME$' 5 || fail "no name prompt"
+keys -l Ana
+wait_for_text 'Ana' 5 || fail "the typed name is not echoed"
+before=$(date '+%-d//%-m//%Y//,%-H//%-M//')
+keys Enter
+wait_for_text 'QUER JOGAR NOVAMENTE' 10 || fail "no question about another game"
+keys n
+expect_exit 0 15
+after=$(date '+%-d//%-m//%Y//,%-H//%-M//')
+
+[[ -f "$work/result.txt" ]] || fail "no result.txt"
+od -c "$work/result.txt" >"$work/result.od"
+for stamp in "$before" "$after"; do
+  expected=$(printf '%s\r\n%s\r\nAna//497//\r\n' "${stamp%,*}" "${stamp#*,}" | od -c)
+  [[ "$(cat "$work/result.od")" == "$expected" ]] && { expect_shell_back; echo "PASS"; exit 0; }
+done
+cat "$work/result.od" >&2
+fail "result.txt is not the record of $before (or $after) for Ana, 497"
