@@ -178,10 +178,10 @@ short CursesScreen::PairFor(short foreground, short background) {
 void CursesScreen::Show(CellGrid& grid, std::optional<std::pair<int, int>> caret) {
   if (lost_) return;
   if (!Fits()) {
-    const std::string line = "Pinorama precisa de um terminal de " +
+    const std::string line = "Pinorama: aumente o terminal para " +
                              std::to_string(CellGrid::kColumns) + " x " +
-                             std::to_string(CellGrid::kRows) + "; este tem " +
-                             std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
+                             std::to_string(CellGrid::kRows) + " (tem " + std::to_string(COLS) +
+                             " x " + std::to_string(LINES) + ").";
     ShowText({line});
     smallShown_ = true;
     return;
