@@ -49,18 +49,23 @@ std::unique_ptr<CursesScreen> CursesScreen::Open(std::string& error) {
     error = "standard input and output are not a terminal";
     return nullptr;
   }
-  std::unique_ptr<CursesScreen> s(new CursesScreen());
-  tcgetattr(STDIN_FILENO, &s->shellModes_);
   // The terminal's character set; the rest of the locale stays "C".
   std::setlocale(LC_CTYPE, "");
-  const char* term = std::getenv("TERM");
-  s->screen_ = newterm(nullptr, stdout, stdin);
+  return OpenOn(nullptr, stdout, stdin, error);
+}
+
+std::unique_ptr<CursesScreen> CursesScreen::OpenOn(const char* type, FILE* output, FILE* input,
+                                                   std::string& error) {
+  std::unique_ptr<CursesScreen> s(new CursesScreen());
+  s->inputFd_ = fileno(input);
+  tcgetattr(s->inputFd_, &s->shellModes_);
+  if (type == nullptr) type = std::getenv("TERM");
+  s->screen_ = newterm(type, output, input);
   if (s->screen_ == nullptr) {
-    error = "unknown terminal type \"" + std::string(term != nullptr ? term : "") + "\"";
+    error = "unknown terminal type \"" + std::string(type != nullptr ? type : "") + "\"";
     return nullptr;
   }
   set_term(s->screen_);
-  s->inputFd_ = STDIN_FILENO;
   raw();
   noecho();
   nonl();
@@ -139,6 +144,10 @@ std::optional<KeyStroke> CursesScreen::KeyCodeStroke(int code) const {
     case KEY_ENTER: return KeyStroke{vk::Return, 0, uint8_t{13}};
     default: return std::nullopt;
   }
+}
+
+std::vector<KeyStroke> CursesScreen::ReadKeys() {
+  return DecodeInput(ReadInput(), [this](int code) { return KeyCodeStroke(code); });
 }
 
 std::vector<TerminalInput> CursesScreen::ReadInput() {

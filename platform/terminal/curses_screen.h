@@ -5,6 +5,8 @@
 
 #include <termios.h>
 
+#include <cstdio>
+
 #include <array>
 #include <map>
 #include <memory>
@@ -26,15 +28,18 @@ class CursesScreen {
   // Starts ncursesw on standard input and output, with the terminal type
   // from $TERM.  nullptr and a reason when there is no such terminal.
   static std::unique_ptr<CursesScreen> Open(std::string& error);
+  // The same on given streams and terminal type (nullptr: $TERM), without
+  // asking whether they are a terminal: for tests.
+  static std::unique_ptr<CursesScreen> OpenOn(const char* type, FILE* output, FILE* input,
+                                              std::string& error);
   // Gives the terminal back as it was: modes, cursor, colours, screen.
   ~CursesScreen();
   CursesScreen(const CursesScreen&) = delete;
   CursesScreen& operator=(const CursesScreen&) = delete;
 
   int InputFd() const { return inputFd_; }
-  // Everything the terminal has sent, without waiting.
-  std::vector<TerminalInput> ReadInput();
-  std::optional<KeyStroke> KeyCodeStroke(int code) const;
+  // The keys of everything the terminal has sent, without waiting.
+  std::vector<KeyStroke> ReadKeys();
   // Takes the terminal's new size after SIGWINCH.
   void Resized();
   // The terminal went away (hang-up): nothing more is written to it.
@@ -54,6 +59,8 @@ class CursesScreen {
  private:
   CursesScreen() = default;
   void BindKeys();
+  std::vector<TerminalInput> ReadInput();
+  std::optional<KeyStroke> KeyCodeStroke(int code) const;
   short PairFor(short foreground, short background);
   std::wstring ToWide(const std::string& windows1252) const;
   bool Fits() const;

@@ -145,11 +145,8 @@ void TerminalPlatform::ShowErrorBox(const std::string& caption, const std::strin
     const SignalsTaken taken = TakeSignals();
     if (taken.ending) break;
     if (taken.resized) screen_->ShowText(lines);
-    for (const TerminalInput& in : screen_->ReadInput()) {
-      const std::optional<KeyStroke> stroke =
-          in.isKeyCode ? screen_->KeyCodeStroke(static_cast<int>(in.value))
-                       : CharacterStroke(static_cast<char32_t>(in.value));
-      if (stroke && stroke->virtualKey == vk::Return) done = true;
+    for (const KeyStroke& stroke : screen_->ReadKeys()) {
+      if (stroke.virtualKey == vk::Return) done = true;
     }
   }
   grid_.MarkChanged();

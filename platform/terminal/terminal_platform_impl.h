@@ -98,7 +98,7 @@ class TerminalPlatform final : public MessageQueuePlatform {
   SignalsTaken TakeSignals();
   // The terminal hung up: the window is closed, nothing more is written.
   void LoseTerminal();
-  void PostKeys(const std::vector<TerminalInput>& input);
+  void PostKeys(const std::vector<KeyStroke>& strokes);
 
   std::unique_ptr<SignalPipe> signals_;
   std::unique_ptr<CursesScreen> screen_;

@@ -82,7 +82,7 @@ bool TerminalPlatform::WaitForInput(int timeoutMs) {
   if (ready < 0) return errno == EINTR;
   if (ready == 0) return false;
   if (terminal != 0 && (fds[terminal].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-    PostKeys(screen_->ReadInput());
+    PostKeys(screen_->ReadKeys());
     LoseTerminal();
   }
   return true;
@@ -90,13 +90,11 @@ bool TerminalPlatform::WaitForInput(int timeoutMs) {
 
 void TerminalPlatform::GatherInput() {
   TakeSignals();
-  if (!terminalLost_) PostKeys(screen_->ReadInput());
+  if (!terminalLost_) PostKeys(screen_->ReadKeys());
 }
 
-void TerminalPlatform::PostKeys(const std::vector<TerminalInput>& input) {
-  if (input.empty()) return;
-  const auto lookup = [this](int code) { return screen_->KeyCodeStroke(code); };
-  for (const KeyStroke& stroke : DecodeInput(input, lookup)) {
+void TerminalPlatform::PostKeys(const std::vector<KeyStroke>& strokes) {
+  for (const KeyStroke& stroke : strokes) {
     for (const KeyMessage& m : KeyStrokeMessages(stroke)) Post(m.message, m.modifiers);
   }
 }
