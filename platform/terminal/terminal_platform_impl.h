@@ -39,6 +39,9 @@ class TerminalPlatform final : public MessageQueuePlatform {
 
   // ---- Messages -------------------------------------------------------
   void WaitForMessage() override;
+  // No terminal here reports releases (terminals of the kitty keyboard
+  // protocol could, when asked: not done yet).
+  bool ReportsKeyReleases() override { return false; }
 
   // ---- Window ---------------------------------------------------------
   SystemMetrics DisplayMetrics() override;
