@@ -84,6 +84,9 @@ class TerminalPlatform final : public MessageQueuePlatform {
   std::optional<std::string> ReadSettingsFile() override;
   FileSystem& Files() override { return files_; }
 
+  // ---- Inspection -----------------------------------------------------
+  void ReleaseIdleAudio() { audio_.Audio().ReleaseIdleDevice(); }
+
  protected:
   Rect ClientRect() override;
   void GatherInput() override;
