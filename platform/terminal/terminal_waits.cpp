@@ -116,8 +116,10 @@ TerminalPlatform::SignalsTaken TerminalPlatform::TakeSignals() {
         taken.ending = true;
         break;
       case SIGWINCH:
+        // Shown at once, also while a phrase plays.
         screen_->Resized();
         grid_.MarkChanged();
+        Present();
         taken.resized = true;
         break;
       default:

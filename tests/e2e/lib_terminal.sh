@@ -120,6 +120,9 @@ expect_shell_back() {
   keys -l "echo back"
   keys Enter
   wait_for_text '^back$' 5 || fail "the shell does not take typing after the game"
+  # In the terminal's own colours.
+  [[ "$(pane -e | grep -a 'back$' | tail -n 1)" != *$'\e'* ]] ||
+    fail "the shell's text is not in the default colours: $(pane -e | grep -a 'back$' | od -c | head -3)"
 }
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib_audio.sh"
