@@ -66,6 +66,11 @@ std::unique_ptr<CursesScreen> CursesScreen::OpenOn(const char* type, FILE* outpu
     return nullptr;
   }
   set_term(s->screen_);
+  if (Capability("cup") == nullptr) {
+    error = "the terminal type \"" + std::string(type != nullptr ? type : "") +
+            "\" cannot place the cursor";
+    return nullptr;
+  }
   raw();
   noecho();
   nonl();
