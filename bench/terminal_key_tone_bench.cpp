@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/one_sample_wave.h"
 #include "console/console.h"
 #include "platform/terminal/terminal_platform_impl.h"
 
@@ -28,14 +29,6 @@ using namespace pinorama;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kPeriodSeconds = 512.0 / 22050.0;
-
-const std::vector<uint8_t>& OneSampleWave() {
-  static const std::vector<uint8_t> image = {
-      'R', 'I', 'F', 'F', 37, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-      1, 0, 1, 0, 0x11, 0x2B, 0, 0, 0x11, 0x2B, 0, 0, 1, 0, 8, 0, 'd', 'a', 't', 'a', 1, 0,
-      0, 0, 160};
-  return image;
-}
 
 // range(0) = 1: the device was let go, as after a wait of over a second.
 void BM_TerminalKeyToToneFirstSample(benchmark::State& state) {

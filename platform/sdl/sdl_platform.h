@@ -20,4 +20,9 @@ std::unique_ptr<Platform> CreateSdlPlatform(std::string& error);
 // program's folder and the one above it (a build tree).
 std::vector<std::filesystem::path> SpeechSearchDirs();
 
+// The local date and time, and the program's own path in Windows-1252, as
+// the system gives them.
+LocalDateTime SystemLocalNow();
+std::string SystemModulePath();
+
 }  // namespace pinorama::platform

@@ -4,15 +4,10 @@
 # with no settings file, bright white on black.  The terminal's own colour
 # numbers are read back from the pane with capture-pane -e.
 source "$(dirname "$0")/lib_terminal.sh"
+source "$(dirname "$0")/lib_window.sh"  # use_settings
 prepare_program
 start_shell
 
-use_settings() {
-  export XDG_CONFIG_HOME="$work/config" XDG_CONFIG_DIRS="$work/config-system"
-  mkdir -p "$XDG_CONFIG_HOME" "$XDG_CONFIG_DIRS"
-  rm -f "$XDG_CONFIG_HOME/QUORVA.INI"
-  if [[ $# -gt 0 ]]; then printf '%s\n' "$1" | sed 's/$/\r/' >"$XDG_CONFIG_HOME/QUORVA.INI"; fi
-}
 
 # check_colours FG BG: the whole screen, the menu's "1" and the blank rest,
 # is drawn in the terminal's colours FG on BG (SGR numbers as tmux reports

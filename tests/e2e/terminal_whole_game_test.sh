@@ -3,6 +3,7 @@
 # a hundred throws to the left, the result saved under the name "Ana", no
 # second game.  result.txt then holds the date, the time and Ana//497//.
 source "$(dirname "$0")/lib_terminal.sh"
+source "$(dirname "$0")/lib_results.sh"
 export XDG_CONFIG_HOME="$work/no-config" XDG_CONFIG_DIRS="$work/no-config"
 prepare_program
 start_shell
@@ -29,11 +30,6 @@ keys n
 expect_exit 0 15
 after=$(date '+%-d//%-m//%Y//,%-H//%-M//')
 
-[[ -f "$work/result.txt" ]] || fail "no result.txt"
-od -c "$work/result.txt" >"$work/result.od"
-for stamp in "$before" "$after"; do
-  expected=$(printf '%s\r\n%s\r\nAna//497//\r\n' "${stamp%,*}" "${stamp#*,}" | od -c)
-  [[ "$(cat "$work/result.od")" == "$expected" ]] && { expect_shell_back; echo "PASS"; exit 0; }
-done
-cat "$work/result.od" >&2
-fail "result.txt is not the record of $before (or $after) for Ana, 497"
+expect_record Ana 497 "$before" "$after"
+expect_shell_back
+echo "PASS"
