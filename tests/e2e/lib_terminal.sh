@@ -83,6 +83,19 @@ keys_paced() {
   done
 }
 
+# From the menu, a whole game of a hundred throws to the left, up to the
+# question about saving.  A throw takes one 100 ms tone; the phase changes
+# take 1.2 s, while a few arrows wait in the queue.
+play_left_game() {
+  wait_for_text '^1$' 10 || fail "no menu"
+  keys Enter
+  wait_for_text '^PRIMEIRO LANCE$' 10 || fail "no first throw"
+  local left_keys=()
+  for _ in $(seq 100); do left_keys+=(Left); done
+  keys_paced 0.15 "${left_keys[@]}"
+  wait_for_text '^QUER SALVAR SEUS DADOS\?$' 20 || fail "no question about saving"
+}
+
 # Waits for the game to end; its exit code is then in exit_code.
 exit_code=""
 wait_for_exit() {

@@ -22,13 +22,7 @@ t send-keys -l "clear; rm exit.txt"
 keys Enter
 mkdir "$work/result.txt"
 start_game
-wait_for_text '^1$' 10 || fail "no menu"
-keys Enter
-wait_for_text '^PRIMEIRO LANCE$' 10 || fail "no first throw"
-left_keys=()
-for _ in $(seq 100); do left_keys+=(Left); done
-keys_paced 0.15 "${left_keys[@]}"
-wait_for_text '^QUER SALVAR SEUS DADOS\?$' 20 || fail "no question about saving"
+play_left_game
 keys s
 wait_for_text '^DIGITE SEU NOME$' 5 || fail "no name prompt"
 keys -l Ana

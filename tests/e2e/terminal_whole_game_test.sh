@@ -8,15 +8,7 @@ export XDG_CONFIG_HOME="$work/no-config" XDG_CONFIG_DIRS="$work/no-config"
 prepare_program
 start_shell
 start_game
-wait_for_text '^1$' 10 || fail "no menu"
-keys Enter
-wait_for_text '^PRIMEIRO LANCE$' 10 || fail "no first throw"
-# A throw to the left takes one 100 ms tone; the phase changes take 1.2 s,
-# while a few arrows wait in the queue.
-left_keys=()
-for _ in $(seq 100); do left_keys+=(Left); done
-keys_paced 0.2 "${left_keys[@]}"
-wait_for_text '^QUER SALVAR SEUS DADOS\?$' 20 || fail "no question about saving"
+play_left_game
 # Windows-1252's Ã in the terminal's UTF-8.
 [[ "$(pane_line 1)" == "SIM OU NÃO" ]] || fail "the second line reads '$(pane_line 1)'"
 keys s
