@@ -43,7 +43,7 @@ for _ in $(seq 100); do t capture-pane -p | grep -q 'shell\$' && break; sleep 0.
 
 now_ns() { date +%s%N; }
 for run in $(seq "$runs"); do
-  t send-keys -l "clear; SDL_AUDIODRIVER=dummy ./pinorama --terminal"
+  t send-keys -l "clear; sh -c 'echo \$\$ >game.pid; exec env SDL_AUDIODRIVER=dummy ./pinorama --terminal'"
   start=$(now_ns)
   t send-keys Enter
   seen=""
@@ -68,7 +68,7 @@ for _ in $(seq 600); do
   sleep 0.1
 done
 sleep 2
-pid=$(pgrep -n -f '^\./pinorama --terminal')
+pid=$(cat "$work/game.pid")
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 before=$(cpu_ticks)

@@ -46,11 +46,12 @@ start_shell() {
   wait_for_text 'shell\$' 10 || fail "no shell in the pane"
 }
 
-# start_game [VAR=value ...]: the game in the pane's shell, its exit code
-# then in exit.txt; standard error in stderr.txt.
+# start_game [VAR=value ...]: the game in the pane's shell, its process id
+# in game.pid, its exit code then in exit.txt; standard error in stderr.txt.
 start_game() {
   local assignments=("SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}" "$@")
-  t send-keys -l "env ${assignments[*]} ./pinorama --terminal 2>stderr.txt; echo \$? >exit.txt"
+  rm -f "$work/game.pid"
+  t send-keys -l "sh -c 'echo \$\$ >game.pid; exec env ${assignments[*]} ./pinorama --terminal' 2>stderr.txt; echo \$? >exit.txt"
   t send-keys Enter
 }
 
@@ -120,7 +121,7 @@ expect_exit() {
 }
 
 # The game's process id, while it runs.
-game_process() { pgrep -f -n "^$work/pinorama|^\./pinorama --terminal" -P "$(t display -p '#{pane_pid}')"; }
+game_process() { cat "$work/game.pid"; }
 
 # After the game: the shell's prompt is back, on the normal screen, with the
 # cursor shown and the keypad in its normal mode.
