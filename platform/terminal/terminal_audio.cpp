@@ -6,7 +6,7 @@
 
 namespace pinorama::platform {
 
-TerminalAudio::TerminalAudio(std::vector<std::filesystem::path> searchDirs) {
+TerminalAudio::TerminalAudio(std::vector<std::filesystem::path> searchDirs, SdlEventSink* sink) {
   // The terminal's own handlers take SIGINT and SIGTERM.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   int fds[2];
@@ -19,7 +19,7 @@ TerminalAudio::TerminalAudio(std::vector<std::filesystem::path> searchDirs) {
       SDL_AddEventWatch(&TerminalAudio::WatchEvents, this);
     }
   }
-  audio_ = std::make_unique<SdlAudio>(readFd_ >= 0 ? wakeType_ : 0, std::move(searchDirs));
+  audio_ = std::make_unique<SdlAudio>(readFd_ >= 0 ? wakeType_ : 0, std::move(searchDirs), sink);
 }
 
 TerminalAudio::~TerminalAudio() {
@@ -47,7 +47,15 @@ void TerminalAudio::TakeWakes() {
   char buffer[64];
   while (read(readFd_, buffer, sizeof buffer) > 0) {
   }
-  SDL_FlushEvent(wakeType_);
+}
+
+void TerminalAudio::TakeEvents() {
+  TakeWakes();
+  if (!events_) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (event.type == SDL_AUDIODEVICEREMOVED) audio_->DeviceRemoved(event.adevice);
+  }
 }
 
 }  // namespace pinorama::platform

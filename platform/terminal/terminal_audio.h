@@ -10,13 +10,12 @@
 
 #include "platform/sdl/sdl_audio.h"
 
-union SDL_Event;
-
 namespace pinorama::platform {
 
 class TerminalAudio {
  public:
-  explicit TerminalAudio(std::vector<std::filesystem::path> searchDirs);
+  // sink: where the platform waits while a phrase plays (see SdlEventSink).
+  TerminalAudio(std::vector<std::filesystem::path> searchDirs, SdlEventSink* sink);
   ~TerminalAudio();
   TerminalAudio(const TerminalAudio&) = delete;
   TerminalAudio& operator=(const TerminalAudio&) = delete;
@@ -25,7 +24,11 @@ class TerminalAudio {
   // Readable after a span has been heard; -1 when there is no such pipe
   // (the waits then look again every little while).
   int WakeFd() const { return readFd_; }
+  // Empties the wake pipe.
   void TakeWakes();
+  // Empties the wake pipe and takes SDL's events: a removed device is let
+  // go (the next sound opens another), the rest is dropped.
+  void TakeEvents();
 
  private:
   static int WatchEvents(void* self, ::SDL_Event* event);

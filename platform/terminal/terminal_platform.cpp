@@ -30,7 +30,7 @@ TerminalPlatform::TerminalPlatform(std::unique_ptr<SignalPipe> signals,
       screen_(std::move(screen)),
       crashRestore_(std::make_unique<CrashRestore>(STDOUT_FILENO, screen_->RestoreSequence(),
                                                    screen_->ShellModes())),
-      audio_(SpeechSearchDirs()) {}
+      audio_(SpeechSearchDirs(), this) {}
 
 TerminalPlatform::~TerminalPlatform() {
   screen_.reset();  // the terminal as it was

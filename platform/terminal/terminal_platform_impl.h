@@ -32,7 +32,7 @@
 
 namespace pinorama::platform {
 
-class TerminalPlatform final : public MessageQueuePlatform {
+class TerminalPlatform final : public MessageQueuePlatform, private SdlEventSink {
  public:
   TerminalPlatform(std::unique_ptr<SignalPipe> signals, std::unique_ptr<CursesScreen> screen);
   ~TerminalPlatform() override;
@@ -74,6 +74,7 @@ class TerminalPlatform final : public MessageQueuePlatform {
   // ---- Sound ----------------------------------------------------------
   unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;
   bool PlayWaveImage(const uint8_t* wave, unsigned flags) override;
+  SpeechWaitEnd LastSpeechWaitEnd() override { return audio_.Audio().LastWaitEnd(); }
 
   // ---- System ---------------------------------------------------------
   void SleepMs(unsigned milliseconds) override;
@@ -92,6 +93,11 @@ class TerminalPlatform final : public MessageQueuePlatform {
   void GatherInput() override;
 
  private:
+  // SdlEventSink: the wait while a phrase plays.
+  void TakeEvent(const SDL_Event& /*event*/) override {}
+  bool EndRequested() override;
+  bool WaitEvent(SDL_Event& event, int timeoutMs) override;
+
   // Sends the grid to the terminal, with the cursor at the caret.
   void Present();
   // Sleeps until the terminal, a signal or the audio has something, or

@@ -1,5 +1,6 @@
 // The terminal platform's input and waits: keys, signals and the end of
 // spoken spans all wake one poll(); nothing runs while the game waits.
+#include <SDL.h>
 #include <poll.h>
 #include <signal.h>
 
@@ -15,8 +16,6 @@ namespace {
 // A wait for a key longer than this lets the audio device go, so that a
 // waiting game costs no CPU; answering sooner keeps the next tone prompt.
 constexpr int kAudioIdleReleaseMs = 1000;
-// Safety net only: the audio side wakes the wait when a phrase ends.
-constexpr int kSpeechPollMs = 250;
 
 }  // namespace
 
@@ -28,25 +27,29 @@ void TerminalPlatform::WaitForMessage() {
     if (!WaitForInput(audioOpen ? kAudioIdleReleaseMs : -1) && audioOpen) {
       audio_.Audio().ReleaseIdleDevice();
     }
+    audio_.TakeEvents();
     GatherInput();
   }
 }
 
 unsigned TerminalPlatform::SendSpeechCommand(const char* command, char* reply,
                                              unsigned replyCapacity) {
-  bool wait = false;
-  const unsigned result = audio_.Audio().SendCommand(command, reply, replyCapacity, &wait);
-  if (wait) {
-    Present();
-    // Input that arrives meanwhile is queued for later; nothing is
-    // delivered while the phrase plays.
-    while (audio_.Audio().SpeechPlaying()) {
-      WaitForInput(kSpeechPollMs);
-      audio_.TakeWakes();
-      GatherInput();
-    }
-  }
-  return result;
+  // The screen of a phrase is shown before it is spoken.  Input that
+  // arrives while it plays is queued for later; nothing is delivered.
+  Present();
+  return audio_.Audio().SendCommand(command, reply, replyCapacity);
+}
+
+bool TerminalPlatform::EndRequested() {
+  GatherInput();
+  return EndRequestQueued();
+}
+
+bool TerminalPlatform::WaitEvent(SDL_Event& event, int timeoutMs) {
+  WaitForInput(timeoutMs);
+  GatherInput();
+  // The span's end and a removed device come as SDL events.
+  return SDL_PollEvent(&event) != 0;
 }
 
 bool TerminalPlatform::PlayWaveImage(const uint8_t* wave, unsigned flags) {
@@ -77,10 +80,13 @@ bool TerminalPlatform::WaitForInput(int timeoutMs) {
   fds[count++] = pollfd{signals_->Fd(), POLLIN, 0};
   const nfds_t terminal = terminalLost_ ? 0 : count;
   if (!terminalLost_) fds[count++] = pollfd{screen_->InputFd(), POLLIN, 0};
+  const nfds_t wake = count;
   if (audio_.WakeFd() >= 0) fds[count++] = pollfd{audio_.WakeFd(), POLLIN, 0};
   const int ready = poll(fds.data(), count, timeoutMs);
   if (ready < 0) return errno == EINTR;
   if (ready == 0) return false;
+  // Emptied at once, so that the next wait sleeps again.
+  if (wake < count && fds[wake].revents != 0) audio_.TakeWakes();
   if (terminal != 0 && (fds[terminal].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     PostKeys(screen_->ReadKeys());
     LoseTerminal();

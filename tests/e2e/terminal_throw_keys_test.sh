@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Keys at a throw in a terminal, with speech: F1 shows and speaks the help,
-# F12 the score (0); the throw is asked again after each.  At the menu a wrong
-# choice shows "OPÇÃO INVÁLIDA" (Windows-1252 letters in UTF-8).  Keys typed
-# while a phrase plays wait for it.
+# Keys at a throw in a terminal, with speech: F12 shows and speaks the
+# score (0), and the throw is asked again; F1 shows and speaks the help, and
+# SIGINT (Ctrl+Break) cuts it short.  At the menu a wrong choice shows
+# "OPÇÃO INVÁLIDA" (Windows-1252 letters in UTF-8).
 source "$(dirname "$0")/lib_terminal.sh"
 export XDG_CONFIG_HOME="$work/no-config" XDG_CONFIG_DIRS="$work/no-config"
 prepare_program with-speech
@@ -26,18 +26,20 @@ waiting_at 1 0 || fail "no menu after the invalid option"
 keys Enter
 wait_for_text '^PRIMEIRO LANCE$' 20 && waiting_at 14 0 || fail "no first throw"
 
-keys F1
-wait_for_text '^AJUDA$' 5 || fail "F1 at a throw shows no help"
-wait_for_text '^PRIMEIRO LANCE$' 60 && waiting_at 14 0 || fail "the throw is not asked again after the help"
-
-keys F12
 # No pins yet: "PONTOS", then the digit 0 while it is spoken.
+keys F12
 wait_for_text '^0$' 5 || fail "F12 at a throw shows no score"
 wait_for_text '^PRIMEIRO LANCE$' 30 && waiting_at 14 0 || fail "the throw is not asked again after the score"
 
 keys Left
-wait_for_text '^SEGUNDO LANCE$' 30 || fail "no second throw after a throw to the left"
+wait_for_text '^SEGUNDO LANCE$' 30 && waiting_at 13 0 || fail "no second throw after a throw to the left"
+
+# The help is long: Ctrl+Break (SIGINT) while it is spoken ends the game at
+# once, with the terminal given back.
+keys F1
+wait_for_text '^AJUDA$' 5 || fail "F1 at a throw shows no help"
+sleep 0.5
 kill -INT "$(game_process)"
-expect_exit 255 10
+expect_exit 255 2
 expect_shell_back
 echo "PASS"
