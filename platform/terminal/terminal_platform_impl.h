@@ -75,6 +75,9 @@ class TerminalPlatform final : public MessageQueuePlatform, private SdlEventSink
   unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;
   bool PlayWaveImage(const uint8_t* wave, unsigned flags) override;
   SpeechWaitEnd LastSpeechWaitEnd() override { return audio_.Audio().LastWaitEnd(); }
+  void ApplySoundSettings(const SoundSettings& settings) override {
+    audio_.Audio().ApplySettings(settings);
+  }
 
   // ---- System ---------------------------------------------------------
   void SleepMs(unsigned milliseconds) override;
@@ -96,6 +99,7 @@ class TerminalPlatform final : public MessageQueuePlatform, private SdlEventSink
   // SdlEventSink: the wait while a phrase plays.
   void TakeEvent(const SDL_Event& /*event*/) override {}
   bool EndRequested() override;
+  bool KeyArrived() override;
   bool WaitEvent(SDL_Event& event, int timeoutMs) override;
 
   // Sends the grid to the terminal, with the cursor at the caret.

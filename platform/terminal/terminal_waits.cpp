@@ -45,6 +45,11 @@ bool TerminalPlatform::EndRequested() {
   return EndRequestQueued();
 }
 
+bool TerminalPlatform::KeyArrived() {
+  GatherInput();
+  return KeyArrivalQueued();
+}
+
 bool TerminalPlatform::WaitEvent(SDL_Event& event, int timeoutMs) {
   WaitForInput(timeoutMs);
   GatherInput();
