@@ -5,17 +5,31 @@
 #ifdef PINORAMA_WITH_SDL
 #include "platform/sdl/sdl_platform.h"
 #endif
+#ifdef PINORAMA_WITH_TERMINAL
+#include <unistd.h>
+
+#include "platform/terminal/terminal_platform.h"
+#endif
 
 namespace pinorama::app {
 namespace {
 
 [[maybe_unused]] bool Always() { return true; }
+#ifdef PINORAMA_WITH_TERMINAL
+// Started from a terminal (the Linux console, ssh): worth trying when
+// there is no window.
+bool StartedFromTerminal() { return isatty(STDIN_FILENO) != 0; }
+#endif
 
 // app/CMakeLists.txt builds the program only when at least one is enabled.
 constexpr FrontEnd kFrontEnds[] = {
 #ifdef PINORAMA_WITH_SDL
     // SDL itself finds out whether there is a display to open a window on.
     FrontEnd{nullptr, "the game window", Always, platform::CreateSdlPlatform},
+#endif
+#ifdef PINORAMA_WITH_TERMINAL
+    FrontEnd{"--terminal", "the text terminal it was started from", StartedFromTerminal,
+             platform::CreateTerminalPlatform},
 #endif
 };
 

@@ -1,6 +1,4 @@
 // Pinorama: bowling for blind and low-vision players, followed by ear.
-#include <unistd.h>
-
 #include <cstring>
 #include <iostream>
 #include <memory>

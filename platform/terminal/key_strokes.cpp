@@ -3,17 +3,10 @@
 #include <charconv>
 
 #include "platform/message_queue_platform.h"
-#include "platform/sdl/windows1252.h"
+#include "platform/windows1252.h"
 
 namespace pinorama::platform {
 namespace {
-
-// lParam bits of key messages: repeat count 1, Alt held, key was down,
-// key going up.
-constexpr intptr_t kRepeatCount1 = 1;
-constexpr intptr_t kContextAlt = intptr_t{1} << 29;
-constexpr intptr_t kPreviousDown = intptr_t{1} << 30;
-constexpr intptr_t kTransitionUp = intptr_t{1} << 31;
 
 // xterm numbers modifier sets as 1 + Shift(1) + Alt(2) + Ctrl(4).
 int XtermModifierParameter(uint8_t modifiers) {
@@ -75,27 +68,22 @@ std::vector<NamedKey> BuildKeyNames() {
 }  // namespace
 
 std::vector<KeyMessage> KeyStrokeMessages(const KeyStroke& stroke) {
-  std::vector<KeyMessage> out;
   uint8_t bits = stroke.modifiers;
   const uint8_t key = stroke.virtualKey;
   if (key == 0) {
-    if (stroke.character) out.push_back({Message{msg::Char, *stroke.character, 1}, bits});
-    return out;
+    if (!stroke.character) return {};
+    return {{Message{msg::Char, *stroke.character, kKeyRepeatCountOne}, bits}};
   }
   // As in the window: the Braille switches are on Ctrl+Shift+F11/F12 too.
   if (bits == (kModCtrl | kModShift) && (key == vk::F11 || key == vk::F12)) {
     bits = kModCtrl | kModAlt;
   }
-  const bool ctrl = (bits & kModCtrl) != 0;
+  const KeyEvent down{key, bits, true, false};
+  const KeyEvent up{key, bits, false, false};
   const bool alt = (bits & kModAlt) != 0;
-  const bool system = (alt && !ctrl) || key == vk::F10;
-  const intptr_t context = alt ? kContextAlt : 0;
-  const intptr_t downParam = kRepeatCount1 | context;
-  out.push_back({Message{system ? msg::SysKeyDown : msg::KeyDown, key, downParam}, bits});
-  if (stroke.character && !alt) out.push_back({Message{msg::Char, *stroke.character, downParam}, bits});
-  out.push_back({Message{system ? msg::SysKeyUp : msg::KeyUp, key,
-                         downParam | kPreviousDown | kTransitionUp},
-                 bits});
+  std::vector<KeyMessage> out =
+      KeyMessages(down, alt ? std::nullopt : stroke.character, KeyParam(down));
+  for (const KeyMessage& m : KeyMessages(up, std::nullopt, KeyParam(up))) out.push_back(m);
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_messages.h"
 #include "platform/messages.h"
 
 namespace pinorama::platform {
@@ -24,14 +25,11 @@ struct KeyStroke {
   friend bool operator==(const KeyStroke&, const KeyStroke&) = default;
 };
 
-struct KeyMessage {
-  Message message;
-  uint8_t modifiers = 0;
-  friend bool operator==(const KeyMessage&, const KeyMessage&) = default;
-};
+// A window message with the modifiers held, as the shared key rule gives it.
+using KeyMessage = TranslatedMessage;
 
 // Key-down (system key-down for Alt combinations and F10), the character
-// unless Alt is held, and key-up, as a Windows keyboard sends them.
+// unless Alt is held, and key-up at once (platform/key_messages.h).
 std::vector<KeyMessage> KeyStrokeMessages(const KeyStroke& stroke);
 
 // The key press of a character a terminal sends: control codes are

@@ -1,6 +1,6 @@
 #include "platform/terminal/screen_characters.h"
 
-#include "platform/sdl/windows1252.h"
+#include "platform/windows1252.h"
 
 namespace pinorama::platform {
 

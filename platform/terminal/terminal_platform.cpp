@@ -5,8 +5,8 @@
 #include <iostream>
 #include <utility>
 
-#include "platform/sdl/sdl_platform.h"
-#include "platform/sdl/windows1252.h"
+#include "platform/posix/program_location.h"
+#include "platform/windows1252.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_platform_impl.h"
 
@@ -30,7 +30,7 @@ TerminalPlatform::TerminalPlatform(std::unique_ptr<SignalPipe> signals,
       screen_(std::move(screen)),
       crashRestore_(std::make_unique<CrashRestore>(STDOUT_FILENO, screen_->RestoreSequence(),
                                                    screen_->ShellModes())),
-      audio_(SpeechSearchDirs(), this) {}
+      audio_(SpeechSearchFolders(), this) {}
 
 TerminalPlatform::~TerminalPlatform() {
   screen_.reset();  // the terminal as it was

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/message_queue_platform.h"
-#include "platform/posix_file_system.h"
+#include "platform/posix/posix_file_system.h"
 #include "platform/terminal/cell_grid.h"
 #include "platform/terminal/curses_screen.h"
 #include "platform/terminal/terminal_audio.h"

@@ -1,14 +1,15 @@
 // The terminal platform's ties to the system: the clock, the program's
-// path and the settings file, as on the SDL platform.
-#include "platform/config_lookup.h"
-#include "platform/sdl/sdl_platform.h"
+// path and the settings file, as on every POSIX system.
+#include "platform/posix/config_lookup.h"
+#include "platform/posix/local_time.h"
+#include "platform/posix/program_location.h"
 #include "platform/terminal/terminal_platform_impl.h"
 
 namespace pinorama::platform {
 
-LocalDateTime TerminalPlatform::LocalNow() { return SystemLocalNow(); }
+LocalDateTime TerminalPlatform::LocalNow() { return LocalTimeNow(); }
 
-std::string TerminalPlatform::ModulePath() { return SystemModulePath(); }
+std::string TerminalPlatform::ModulePath() { return ModulePathWindows1252(); }
 
 std::optional<std::string> TerminalPlatform::ReadSettingsFile() { return ReadSettingsFromXdg(); }
 

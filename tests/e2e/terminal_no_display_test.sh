@@ -19,6 +19,6 @@ set +e
 rc=$?
 set -e
 [[ $rc == 3 ]] || fail "--terminal without a terminal: exit code $rc, expected 3"
-[[ $(wc -l <"$work/err.txt") == 1 ]] && grep -q '^pinorama: cannot play in the terminal: ' "$work/err.txt" ||
+[[ $(wc -l <"$work/err.txt") == 1 ]] && grep -q '^pinorama: cannot open the text terminal it was started from: ' "$work/err.txt" ||
   fail "--terminal without a terminal: $(cat "$work/err.txt")"
 echo "PASS"

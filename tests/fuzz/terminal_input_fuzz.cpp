@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/message_queue_platform.h"
-#include "platform/sdl/windows1252.h"
+#include "platform/windows1252.h"
 #include "platform/terminal/cell_grid.h"
 #include "platform/terminal/curses_screen.h"
 #include "platform/terminal/key_strokes.h"

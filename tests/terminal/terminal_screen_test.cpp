@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "platform/sdl/windows1252.h"
+#include "platform/windows1252.h"
 #include "platform/terminal/cell_grid.h"
 #include "platform/terminal/screen_characters.h"
 #include "platform/terminal/terminal_colours.h"
