@@ -118,14 +118,14 @@ void TerminalPlatform::Present() {
   }
 }
 
-void TerminalPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
+bool TerminalPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
   const std::string line = Windows1252ToUtf8(caption) + ": " + Windows1252ToUtf8(text);
   if (terminalLost_ || isatty(STDERR_FILENO) == 0) {
     std::cerr << line << '\n';
   } else {
     errorsForAfter_.push_back(line);
   }
-  if (terminalLost_) return;
+  if (terminalLost_) return true;
   std::vector<std::string> lines{caption, ""};
   size_t start = 0;
   for (;;) {
@@ -137,8 +137,8 @@ void TerminalPlatform::ShowErrorBox(const std::string& caption, const std::strin
   lines.push_back("");
   lines.push_back("Tecle Enter.");
   screen_->ShowText(lines);
-  // Waits for Enter; the end of the terminal or a signal that ends the
-  // program ends the wait too.
+  // Waits for Enter, Space or Escape; the end of the terminal or a signal
+  // that ends the program ends the wait too.
   bool done = false;
   while (!done && !terminalLost_) {
     WaitForInput(-1);
@@ -146,11 +146,13 @@ void TerminalPlatform::ShowErrorBox(const std::string& caption, const std::strin
     if (taken.ending) break;
     if (taken.resized) screen_->ShowText(lines);
     for (const KeyStroke& stroke : screen_->ReadKeys()) {
-      if (stroke.virtualKey == vk::Return) done = true;
+      const uint8_t key = stroke.virtualKey;
+      if (key == vk::Return || key == vk::Space || key == vk::Escape) done = true;
     }
   }
   grid_.MarkChanged();
   Present();
+  return true;
 }
 
 }  // namespace pinorama::platform

@@ -84,7 +84,9 @@ class TerminalPlatform final : public MessageQueuePlatform, private SdlEventSink
   uint64_t MonotonicMs() override;
   LocalDateTime LocalNow() override;
   std::string ModulePath() override;
-  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  // The box is text over the screen, waiting for Enter, Space or Escape;
+  // always shown (on standard error alone when the terminal is gone).
+  bool ShowErrorBox(const std::string& caption, const std::string& text) override;
   std::optional<std::string> ReadSettingsFile() override;
   FileSystem& Files() override { return files_; }
 
