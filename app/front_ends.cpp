@@ -8,11 +8,21 @@
 #ifdef PINORAMA_WITH_WIN32
 #include "platform/win32/win32_platform.h"
 #endif
+#ifdef PINORAMA_WITH_TERMINAL
+#include <unistd.h>
+
+#include "platform/terminal/terminal_platform.h"
+#endif
 
 namespace pinorama::app {
 namespace {
 
 [[maybe_unused]] bool Always() { return true; }
+#ifdef PINORAMA_WITH_TERMINAL
+// Started from a terminal (the Linux console, ssh): worth trying when
+// there is no window.
+bool StartedFromTerminal() { return isatty(STDIN_FILENO) != 0; }
+#endif
 
 // app/CMakeLists.txt builds the program only when at least one is enabled.
 constexpr FrontEnd kFrontEnds[] = {
@@ -22,6 +32,10 @@ constexpr FrontEnd kFrontEnds[] = {
 #endif
 #ifdef PINORAMA_WITH_WIN32
     FrontEnd{nullptr, "the game window", Always, platform::CreateWin32Platform},
+#endif
+#ifdef PINORAMA_WITH_TERMINAL
+    FrontEnd{"--terminal", "the text terminal it was started from", StartedFromTerminal,
+             platform::CreateTerminalPlatform},
 #endif
 };
 

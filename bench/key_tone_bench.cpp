@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/one_sample_wave.h"
 #include "console/console.h"
 #include "platform/sdl/sdl_inspect.h"
 #include "platform/sdl/sdl_platform.h"
@@ -29,14 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 // Device period at 22050 Hz with 512 frames.
 constexpr double kPeriodSeconds = 512.0 / 22050.0;
-
-const std::vector<uint8_t>& OneSampleWave() {
-  static const std::vector<uint8_t> image = {
-      'R', 'I', 'F', 'F', 37, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-      1, 0, 1, 0, 0x11, 0x2B, 0, 0, 0x11, 0x2B, 0, 0, 1, 0, 8, 0, 'd', 'a', 't', 'a', 1, 0,
-      0, 0, 160};
-  return image;
-}
 
 void PushKey(Uint32 type, Uint32 windowId, SDL_Keycode key, SDL_Scancode scancode) {
   SDL_Event event{};

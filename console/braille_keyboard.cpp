@@ -45,6 +45,8 @@ void BrailleKeyboard::SetBrailleMode(int mode) {
   if (mode < 0) {
     mode = 0;
   }
+  const bool refused = mode != 0 && !ChordsPossible;
+  if (refused) mode = 0;
   // BrailleMode changes only after the tones: keys handled while they play
   // still see the old mode.
   if (mode == 0) {
@@ -53,7 +55,7 @@ void BrailleKeyboard::SetBrailleMode(int mode) {
     CapitalNext = false;
     CapitalLock = false;
     NumberMode = false;
-    if (BrailleMode != 0) {
+    if (BrailleMode != 0 || refused) {
       host_.PlayToneFor(100, 200);
     }
   } else {

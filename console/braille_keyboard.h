@@ -36,6 +36,9 @@ class BrailleKeyboard {
   bool ChordKeyUp(uint8_t virtualKey);
   uint8_t ApplyBrailleSigns(uint8_t c);
 
+  // False where keys have no releases: the switches then leave the mode
+  // off and sound the "off" tone.
+  bool ChordsPossible = true;
   int BrailleMode = 0;
   uint8_t ChordDots = 0;
   uint8_t ChordKeysDown = 0;

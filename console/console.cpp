@@ -67,6 +67,7 @@ void Console::ConsoleStart() {
   }
   platform_.ShowConsoleWindow(StartMaximized);
   platform_.RepaintNow();
+  Braille.ChordsPossible = platform_.ReportsKeyReleases();
   Braille.SetBrailleMode(Braille.BrailleMode);
 }
 

@@ -170,6 +170,10 @@ class Platform {
   // Whether vk::Shift, vk::Control or vk::Menu was held as of the message
   // last taken by TakeMessage (GetKeyState's high bit on Windows).
   virtual bool IsKeyHeld(uint8_t virtualKey) = 0;
+  // Whether key releases are reported as they happen.  A text terminal
+  // knows only presses (its key-ups follow at once), which leaves the
+  // Braille chord keyboard, which reads chords on release, impossible.
+  virtual bool ReportsKeyReleases() { return true; }
 
   // ---- Window ---------------------------------------------------------
   virtual SystemMetrics DisplayMetrics() = 0;

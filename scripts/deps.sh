@@ -12,14 +12,14 @@ play_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-dejavu-core
   libsndfile1-dev libespeak-ng-dev espeak-ng-data libinih-dev libsoundtouch-dev
-  librsvg2-bin file
+  librsvg2-bin file libncurses-dev
 )
 test_packages=(
   "${play_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix
-  xvfb xdotool x11-utils imagemagick sox
+  xvfb xdotool x11-utils imagemagick sox tmux
   dpkg-dev desktop-file-utils man-db
   g++-mingw-w64-x86-64-posix wine wine64 nsis zip
 )

@@ -253,7 +253,9 @@ SpeechWaitEnd SdlAudio::Impl::WaitForSpan(uint64_t limitMs) {
     if (now >= deadline) return SpeechWaitEnd::TimedOut;
     SDL_Event event;
     const auto timeout = static_cast<int>(std::min<uint64_t>(deadline - now, kSpeechPollMs));
-    if (SDL_WaitEventTimeout(&event, timeout) == 0) continue;
+    const bool got = sink != nullptr ? sink->WaitEvent(event, timeout)
+                                     : SDL_WaitEventTimeout(&event, timeout) != 0;
+    if (!got) continue;
     if (event.type == wakeEventType) continue;
     if (event.type == SDL_AUDIODEVICEREMOVED) {
       DeviceRemoved(event.adevice);

@@ -22,6 +22,12 @@ class SdlEventSink {
   // Whether a key has arrived (the events so far taken in first); only
   // asked when keys cut speech.
   virtual bool KeyArrived() { return false; }
+  // Sleeps until an SDL event (true, in event), other input, or timeoutMs.
+  // A platform whose input is not SDL's (a terminal) waits on its own and
+  // hands over the SDL events that came meanwhile.
+  virtual bool WaitEvent(SDL_Event& event, int timeoutMs) {
+    return SDL_WaitEventTimeout(&event, timeoutMs) != 0;
+  }
 
  protected:
   ~SdlEventSink() = default;

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pinorama::console {
@@ -267,6 +268,23 @@ TEST_F(BrailleKeyboardTest, ModeSwitchesSoundTheirTonesBeforeTakingEffect) {
     for (uint16_t hz : c.tones) expected.push_back({hz, 200, c.from});
     EXPECT_EQ(host.tones, expected) << c.from << " -> " << c.requested;
     EXPECT_EQ(kb.BrailleMode, c.to) << c.from << " -> " << c.requested;
+  }
+}
+
+// Where keys have no releases (a text terminal) no chord can be read: every
+// switch, and a mode from the settings, leaves the mode off with one "off"
+// tone.
+TEST_F(BrailleKeyboardTest, WithoutKeyReleasesTheSwitchesLeaveTheModeOff) {
+  kb.ChordsPossible = false;
+  for (const auto& [from, requested] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 1},
+                                        std::pair{2, 3}, std::pair{1, 0}}) {
+    host.tones.clear();
+    kb.BrailleMode = from;
+    kb.ChordDots = 3;
+    kb.SetBrailleMode(requested);
+    EXPECT_EQ(host.tones, (std::vector<HeardTone>{{100, 200, from}})) << from << " -> " << requested;
+    EXPECT_EQ(kb.BrailleMode, 0);
+    EXPECT_EQ(kb.ChordDots, 0);
   }
 }
 

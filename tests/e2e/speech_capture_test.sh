@@ -8,23 +8,6 @@ start_display
 # No settings file: the default colours, white on black.
 export XDG_CONFIG_HOME="$work/no-config" XDG_CONFIG_DIRS="$work/no-config"
 
-# Checks that the last three stretches of a capture are the exit tones:
-# about 100 ms each at 500 Hz.  Sets tones_start, the first tone's start.
-tones_start=""
-expect_exit_tones() {
-  local capture=$1 first last changes freq
-  mapfile -t segments < <(audio_segments "$capture")
-  (( ${#segments[@]} >= 3 )) || fail "fewer than three sounds in the capture"
-  for segment in "${segments[@]: -3}"; do
-    read -r first last changes <<<"$segment"
-    local ms=$(( (last - first) * 1000 / audio_rate ))
-    (( ms >= 40 && ms <= 160 )) || fail "an exit tone lasts $ms ms"
-    freq=$(( changes * audio_rate / 2 / (last - first) ))
-    (( freq >= 450 && freq <= 550 )) || fail "an exit tone of $freq Hz"
-  done
-  read -r tones_start _ <<<"${segments[-3]}"
-}
-
 # With the speech file.
 prepare_program with-speech
 started=$(date +%s%N)

@@ -4,6 +4,7 @@
 # "Ana", no second game.  result.txt then holds the date, the time and
 # Ana//497// in three CR LF lines.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib_results.sh"
 start_display
 prepare_program
 start_game
@@ -25,11 +26,5 @@ xdotool key n
 expect_exit 0 15
 after=$(date '+%-d//%-m//%Y//,%-H//%-M//')
 
-[[ -f "$work/result.txt" ]] || fail "no result.txt"
-od -c "$work/result.txt" >"$work/result.od"
-for stamp in "$before" "$after"; do
-  expected=$(printf '%s\r\n%s\r\nAna//497//\r\n' "${stamp%,*}" "${stamp#*,}" | od -c)
-  [[ "$(cat "$work/result.od")" == "$expected" ]] && { echo "PASS"; exit 0; }
-done
-cat "$work/result.od" >&2
-fail "result.txt is not the record of $before (or $after) for Ana, 497"
+expect_record Ana 497 "$before" "$after"
+echo "PASS"

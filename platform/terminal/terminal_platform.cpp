@@ -1,0 +1,158 @@
+#include "platform/terminal/terminal_platform.h"
+
+#include <unistd.h>
+
+#include <iostream>
+#include <utility>
+
+#include "platform/posix/program_location.h"
+#include "platform/windows1252.h"
+#include "platform/terminal/terminal_colours.h"
+#include "platform/terminal/terminal_platform_impl.h"
+
+namespace pinorama::platform {
+
+std::unique_ptr<Platform> CreateTerminalPlatform(std::string& error) {
+  // Our handlers first: the screen library then leaves these signals alone.
+  auto signals = std::make_unique<SignalPipe>();
+  if (!signals->Ok()) {
+    error = "cannot make the signal pipe";
+    return nullptr;
+  }
+  std::unique_ptr<CursesScreen> screen = CursesScreen::Open(error);
+  if (!screen) return nullptr;
+  return std::make_unique<TerminalPlatform>(std::move(signals), std::move(screen));
+}
+
+TerminalPlatform::TerminalPlatform(std::unique_ptr<SignalPipe> signals,
+                                   std::unique_ptr<CursesScreen> screen)
+    : signals_(std::move(signals)),
+      screen_(std::move(screen)),
+      crashRestore_(std::make_unique<CrashRestore>(STDOUT_FILENO, screen_->RestoreSequence(),
+                                                   screen_->ShellModes())),
+      audio_(SpeechSearchFolders(), this) {}
+
+TerminalPlatform::~TerminalPlatform() {
+  screen_.reset();  // the terminal as it was
+  crashRestore_.reset();
+  // Said in the terminal while the game ran; kept where the shell shows it.
+  for (const std::string& error : errorsForAfter_) std::cerr << error << '\n';
+}
+
+SystemMetrics TerminalPlatform::DisplayMetrics() {
+  SystemMetrics metrics;
+  metrics.screenWidth = CellGrid::kColumns;
+  metrics.screenHeight = CellGrid::kRows;
+  return metrics;
+}
+
+FontMetrics TerminalPlatform::CurrentFontMetrics() {
+  FontMetrics metrics;
+  metrics.height = 1;
+  metrics.aveCharWidth = 1;
+  metrics.maxCharWidth = 1;
+  return metrics;
+}
+
+bool TerminalPlatform::OpenWindow(const std::string& /*title*/, int /*width*/, int /*height*/) {
+  if (windowOpen_) {
+    lastError_ = "the window already exists";
+    return false;
+  }
+  const SystemMetrics metrics = DisplayMetrics();
+  MinMaxInfo info;
+  info.maxSize = Point{metrics.screenWidth, metrics.screenHeight};
+  info.maxTrackSize = info.maxSize;
+  Send(Message{msg::GetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info)});
+  windowOpen_ = true;
+  grid_ = CellGrid{};
+  if (Send(Message{msg::Create, 0, 0}) == -1) {
+    windowOpen_ = false;
+    lastError_ = "the window refused to be created";
+    return false;
+  }
+  return true;
+}
+
+void TerminalPlatform::ShowConsoleWindow(bool /*maximized*/) {
+  if (!windowOpen_) return;
+  Invalidate(nullptr, true);
+  // The terminal has the keyboard from the start.
+  Post(Message{msg::SetFocus, 0, 0});
+}
+
+void TerminalPlatform::CloseConsoleWindow() {
+  if (!windowOpen_) return;
+  windowOpen_ = false;
+  SendDestroy();
+  caretExists_ = caretShown_ = false;
+}
+
+Rect TerminalPlatform::ClientRect() {
+  if (!windowOpen_) return Rect{};
+  return Rect{0, 0, CellGrid::kColumns, CellGrid::kRows};
+}
+
+void TerminalPlatform::DrawTextRun(int x, int y, const uint8_t* bytes, int count, Rgb text,
+                                   Rgb background) {
+  if (!windowOpen_) return;
+  grid_.DrawText(x, y, bytes, count, ConsoleColourOf(text), ConsoleColourOf(background));
+}
+
+void TerminalPlatform::FillArea(const Rect& rect, Rgb colour) {
+  if (!windowOpen_) return;
+  grid_.Fill(rect, ConsoleColourOf(colour));
+}
+
+void TerminalPlatform::CopyPixels(const Rect& source, int destX, int destY) {
+  if (!windowOpen_) return;
+  grid_.Copy(source, destX, destY);
+}
+
+void TerminalPlatform::Present() {
+  if (terminalLost_) return;
+  std::optional<std::pair<int, int>> caret;
+  if (windowOpen_ && caretShown_) caret = std::make_pair(caret_.x, caret_.y);
+  if (windowOpen_) {
+    screen_->Show(grid_, caret);
+  }
+}
+
+bool TerminalPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
+  const std::string line = Windows1252ToUtf8(caption) + ": " + Windows1252ToUtf8(text);
+  if (terminalLost_ || isatty(STDERR_FILENO) == 0) {
+    std::cerr << line << '\n';
+  } else {
+    errorsForAfter_.push_back(line);
+  }
+  if (terminalLost_) return true;
+  std::vector<std::string> lines{caption, ""};
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  lines.push_back("");
+  lines.push_back("Tecle Enter.");
+  screen_->ShowText(lines);
+  // Waits for Enter, Space or Escape; the end of the terminal or a signal
+  // that ends the program ends the wait too.
+  bool done = false;
+  while (!done && !terminalLost_) {
+    WaitForInput(-1);
+    const SignalsTaken taken = TakeSignals();
+    if (taken.ending) break;
+    if (taken.resized) screen_->ShowText(lines);
+    for (const KeyStroke& stroke : screen_->ReadKeys()) {
+      const uint8_t key = stroke.virtualKey;
+      if (key == vk::Return || key == vk::Space || key == vk::Escape) done = true;
+    }
+  }
+  grid_.MarkChanged();
+  Present();
+  return true;
+}
+
+}  // namespace pinorama::platform

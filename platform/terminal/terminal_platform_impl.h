@@ -1,0 +1,136 @@
+// The terminal platform's class, shared by the files that define its
+// members: terminal_platform.cpp (window and drawing), terminal_waits.cpp
+// (input and every wait) and terminal_system.cpp.  Not for use outside the
+// terminal backend.
+//
+// What it implements of the boundary, and how:
+// - Messages: key-down, character and key-up for each key the terminal
+//   reports (no releases exist, so the key-up follows at once); SIGINT is
+//   Ctrl+Break, SIGTERM and SIGHUP (or the terminal going away) close the
+//   window; focus is always on.  Waits poll the terminal, the signal pipe
+//   and the audio's wake pipe: nothing runs while the game waits.
+// - Window: a font of one pixel by one, so that the console's pixels are
+//   cells; the window is the 80 x 25 grid; no title, no size limits.
+// - Drawing: text runs, fills and copies on the grid; the grid goes to the
+//   terminal before every wait.  The magnifier is the terminal's own: the
+//   window image calls do nothing, and no mouse button is reported.
+// - Sound: the window's audio code.  System: as on the SDL platform; the
+//   error box is text that waits for Enter.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/message_queue_platform.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/terminal/cell_grid.h"
+#include "platform/terminal/curses_screen.h"
+#include "platform/terminal/terminal_audio.h"
+#include "platform/terminal/terminal_signals.h"
+
+namespace pinorama::platform {
+
+class TerminalPlatform final : public MessageQueuePlatform, private SdlEventSink {
+ public:
+  TerminalPlatform(std::unique_ptr<SignalPipe> signals, std::unique_ptr<CursesScreen> screen);
+  ~TerminalPlatform() override;
+
+  // ---- Messages -------------------------------------------------------
+  void WaitForMessage() override;
+  // No terminal here reports releases (terminals of the kitty keyboard
+  // protocol could, when asked: not done yet).
+  bool ReportsKeyReleases() override { return false; }
+
+  // ---- Window ---------------------------------------------------------
+  SystemMetrics DisplayMetrics() override;
+  bool SelectConsoleFont(const FontRequest* /*request*/) override { return true; }
+  FontMetrics CurrentFontMetrics() override;
+  bool OpenWindow(const std::string& title, int width, int height) override;
+  void ShowConsoleWindow(bool maximized) override;
+  void SetWindowTitle(const std::string& /*title*/) override {}
+  void CloseConsoleWindow() override;
+  bool WindowHasFocus() override { return windowOpen_; }
+  Rect WindowFrame() override { return ClientRect(); }
+  std::string LastError() override { return lastError_; }
+
+  // ---- Drawing --------------------------------------------------------
+  void BeginDraw() override {}
+  void EndDraw() override {}
+  void DrawTextRun(int x, int y, const uint8_t* bytes, int count, Rgb text,
+                   Rgb background) override;
+  void FillArea(const Rect& rect, Rgb colour) override;
+  void CopyPixels(const Rect& source, int destX, int destY) override;
+  void CaptureWindowImage(int /*width*/, int /*height*/) override {}
+  void DrawStretchedImage(const Rect& /*source*/, const Rect& /*dest*/) override {}
+  void ReleaseWindowImage() override {}
+  void CreateCaretBar(int /*width*/, int /*height*/) override { caretExists_ = true; }
+  void MoveCaret(int x, int y) override { caret_ = Point{x, y}; }
+  void ShowCaretBar() override { caretShown_ = caretExists_; }
+  void DestroyCaretBar() override { caretExists_ = caretShown_ = false; }
+  void Beep(unsigned /*type*/) override {}
+
+  // ---- Sound ----------------------------------------------------------
+  unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;
+  bool PlayWaveImage(const uint8_t* wave, unsigned flags) override;
+  SpeechWaitEnd LastSpeechWaitEnd() override { return audio_.Audio().LastWaitEnd(); }
+  void ApplySoundSettings(const SoundSettings& settings) override {
+    audio_.Audio().ApplySettings(settings);
+  }
+
+  // ---- System ---------------------------------------------------------
+  void SleepMs(unsigned milliseconds) override;
+  uint64_t MonotonicMs() override;
+  LocalDateTime LocalNow() override;
+  std::string ModulePath() override;
+  // The box is text over the screen, waiting for Enter, Space or Escape;
+  // always shown (on standard error alone when the terminal is gone).
+  bool ShowErrorBox(const std::string& caption, const std::string& text) override;
+  std::unique_ptr<SettingsProfile> OpenSettings() override;
+  FileSystem& Files() override { return files_; }
+
+  // ---- Inspection -----------------------------------------------------
+  void ReleaseIdleAudio() { audio_.Audio().ReleaseIdleDevice(); }
+
+ protected:
+  Rect ClientRect() override;
+  void GatherInput() override;
+
+ private:
+  // SdlEventSink: the wait while a phrase plays.
+  void TakeEvent(const SDL_Event& /*event*/) override {}
+  bool EndRequested() override;
+  bool KeyArrived() override;
+  bool WaitEvent(SDL_Event& event, int timeoutMs) override;
+
+  // Sends the grid to the terminal, with the cursor at the caret.
+  void Present();
+  // Sleeps until the terminal, a signal or the audio has something, or
+  // timeoutMs passes (-1: no limit).  False when the time ran out.
+  bool WaitForInput(int timeoutMs);
+  struct SignalsTaken {
+    bool ending = false;   // Ctrl+Break or closing, now posted
+    bool resized = false;
+  };
+  SignalsTaken TakeSignals();
+  // The terminal hung up: the window is closed, nothing more is written.
+  void LoseTerminal();
+  void PostKeys(const std::vector<KeyStroke>& strokes);
+
+  std::unique_ptr<SignalPipe> signals_;
+  std::unique_ptr<CursesScreen> screen_;
+  std::unique_ptr<CrashRestore> crashRestore_;
+  TerminalAudio audio_;
+  PosixFileSystem files_;
+  CellGrid grid_;
+  bool windowOpen_ = false;
+  bool terminalLost_ = false;
+  bool caretExists_ = false;
+  bool caretShown_ = false;
+  Point caret_{};
+  std::string lastError_;
+  std::vector<std::string> errorsForAfter_;
+};
+
+}  // namespace pinorama::platform

@@ -1,0 +1,142 @@
+# Shared steps of the end-to-end tests of the terminal front end; sourced by
+# each terminal_*_test.sh.  Each test runs the game in its own tmux server
+# (a private socket, no configuration file) in a pane of 80 x 25 with
+# LANG=C.UTF-8 and the terminal type tmux-256color, in its own working
+# folder with a copy of the program.
+set -euo pipefail
+
+program=${1:?program path}
+build_dir=${2:?build folder}
+command -v tmux >/dev/null || { echo "SKIP: tmux is missing"; exit 77; }
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+make_run_folder
+socket="pinorama-e2e-$$-$RANDOM"
+stop_tmux() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  cleanup_run_folder
+}
+trap stop_tmux EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if tmux -L "$socket" has-session 2>/dev/null; then
+    echo "--- the pane:" >&2
+    tmux -L "$socket" capture-pane -p >&2 || true
+  fi
+  exit 1
+}
+
+# t ARGS: a tmux command on the test's own server.
+t() { tmux -L "$socket" "$@"; }
+
+prepare_program() {
+  cp "$program" "$work/pinorama"
+  if [[ "${1:-}" == with-speech ]]; then cp "$build_dir/ajj.dat" "$work/ajj.dat"; fi
+}
+
+# start_shell [COLUMNS ROWS]: a shell in a pane of that size (80 x 25),
+# in the working folder, with no window system.
+start_shell() {
+  local columns=${1:-80} rows=${2:-25}
+  t -f /dev/null start-server \; set -g default-terminal tmux-256color \; \
+    set -g escape-time 0 \; \
+    new-session -d -x "$columns" -y "$rows" -c "$work" \
+    "env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 PS1='shell\$ ' bash --norc --noprofile"
+  wait_for_text 'shell\$' 10 || fail "no shell in the pane"
+}
+
+# start_game [VAR=value ...]: the game in the pane's shell, its process id
+# in game.pid, its exit code then in exit.txt; standard error in stderr.txt.
+start_game() {
+  local assignments=("SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}" "$@")
+  rm -f "$work/game.pid"
+  t send-keys -l "sh -c 'echo \$\$ >game.pid; exec env ${assignments[*]} ./pinorama --terminal' 2>stderr.txt; echo \$? >exit.txt"
+  t send-keys Enter
+}
+
+# The pane as text (with -e, its colours too).
+pane() { t capture-pane -p "$@"; }
+
+# wait_for_text REGEX [SECONDS]: waits until the pane shows it.
+wait_for_text() {
+  local pattern=$1 limit=${2:-10}
+  for _ in $(seq $((limit * 20))); do
+    pane | grep -Eq -- "$pattern" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# The line of the pane (0 is the top).
+pane_line() { pane | sed -n "$(($1 + 1))p"; }
+
+# keys KEY...: tmux key names (Enter, Left, F1, C-M-F11, ...).
+keys() { t send-keys "$@"; }
+
+# Presses each key in turn, waiting DELAY seconds after each.
+keys_paced() {
+  local delay=$1 key
+  shift
+  for key in "$@"; do
+    t send-keys "$key"
+    sleep "$delay"
+  done
+}
+
+# From the menu, a whole game of a hundred throws to the left, up to the
+# question about saving.  A throw takes one 100 ms tone; the phase changes
+# take 1.2 s, while a few arrows wait in the queue.
+play_left_game() {
+  wait_for_text '^1$' 10 || fail "no menu"
+  keys Enter
+  wait_for_text '^PRIMEIRO LANCE$' 10 || fail "no first throw"
+  local left_keys=()
+  for _ in $(seq 100); do left_keys+=(Left); done
+  keys_paced 0.15 "${left_keys[@]}"
+  wait_for_text '^QUER SALVAR SEUS DADOS\?$' 20 || fail "no question about saving"
+}
+
+# Waits for the game to end; its exit code is then in exit_code.
+exit_code=""
+wait_for_exit() {
+  local limit=${1:-30}
+  for _ in $(seq $((limit * 20))); do
+    if [[ -s "$work/exit.txt" ]]; then
+      exit_code=$(cat "$work/exit.txt")
+      return 0
+    fi
+    sleep 0.05
+  done
+  fail "the game did not end within $limit s"
+}
+
+expect_exit() {
+  local expected=$1 limit=${2:-30}
+  wait_for_exit "$limit"
+  [[ "$exit_code" == "$expected" ]] || {
+    cat "$work/stderr.txt" >&2
+    fail "exit code $exit_code, expected $expected"
+  }
+}
+
+# The game's process id, while it runs.
+game_process() { cat "$work/game.pid"; }
+
+# After the game: the shell's prompt is back, on the normal screen, with the
+# cursor shown and the keypad in its normal mode.
+expect_shell_back() {
+  wait_for_text '^shell\$ ?$' 5 || fail "no shell prompt after the game"
+  local state
+  state=$(t display -p '#{alternate_on} #{cursor_flag} #{keypad_flag} #{keypad_cursor_flag}')
+  [[ "$state" == "0 1 0 0" ]] || fail "the terminal is not given back (alternate cursor keypad: $state)"
+  # Typing reaches the shell, echoed as usual.
+  keys -l "echo back"
+  keys Enter
+  wait_for_text '^back$' 5 || fail "the shell does not take typing after the game"
+  # In the terminal's own colours.
+  [[ "$(pane -e | grep -a 'back$' | tail -n 1)" != *$'\e'* ]] ||
+    fail "the shell's text is not in the default colours: $(pane -e | grep -a 'back$' | od -c | head -3)"
+}
+
+source "$(dirname "${BASH_SOURCE[0]}")/lib_audio.sh"

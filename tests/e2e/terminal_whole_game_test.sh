@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# A whole game in a terminal, silently (no speech file): Enter at the menu,
+# a hundred throws to the left, the result saved under the name "Ana", no
+# second game.  result.txt then holds the date, the time and Ana//497//.
+source "$(dirname "$0")/lib_terminal.sh"
+source "$(dirname "$0")/lib_results.sh"
+export XDG_CONFIG_HOME="$work/no-config" XDG_CONFIG_DIRS="$work/no-config"
+prepare_program
+start_shell
+start_game
+play_left_game
+# Windows-1252's Ã in the terminal's UTF-8.
+[[ "$(pane_line 1)" == "SIM OU NÃO" ]] || fail "the second line reads '$(pane_line 1)'"
+keys s
+wait_for_text '^DIGITE SEU NOME$' 5 || fail "no name prompt"
+keys -l Ana
+wait_for_text 'Ana' 5 || fail "the typed name is not echoed"
+before=$(date '+%-d//%-m//%Y//,%-H//%-M//')
+keys Enter
+wait_for_text 'QUER JOGAR NOVAMENTE' 10 || fail "no question about another game"
+keys n
+expect_exit 0 15
+after=$(date '+%-d//%-m//%Y//,%-H//%-M//')
+
+expect_record Ana 497 "$before" "$after"
+expect_shell_back
+echo "PASS"
