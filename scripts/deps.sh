@@ -21,7 +21,7 @@ test_packages=(
   g++-mingw-w64-x86-64-posix
   xvfb xdotool x11-utils imagemagick sox tmux
   dpkg-dev desktop-file-utils man-db
-  g++-mingw-w64-x86-64-posix wine wine64 nsis zip
+  g++-mingw-w64-x86-64-posix wine wine64 nsis zip unzip
 )
 
 case "${1:-}" in
