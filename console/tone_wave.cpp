@@ -12,40 +12,44 @@ constexpr uint8_t kHigh = 160;
 constexpr uint8_t kRest = 128;
 constexpr uint32_t kHeaderSize = 44;
 
-void PutLe32(ToneBuffer& buffer, std::size_t at, uint32_t value) {
+void PutLe32(uint8_t* image, std::size_t at, uint32_t value) {
   for (std::size_t i = 0; i < 4; ++i) {
-    buffer[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    image[at + i] = static_cast<uint8_t>(value >> (8 * i));
   }
 }
 
-void PutLe16(ToneBuffer& buffer, std::size_t at, uint16_t value) {
-  buffer[at] = static_cast<uint8_t>(value);
-  buffer[at + 1] = static_cast<uint8_t>(value >> 8);
+void PutLe16(uint8_t* image, std::size_t at, uint16_t value) {
+  image[at] = static_cast<uint8_t>(value);
+  image[at + 1] = static_cast<uint8_t>(value >> 8);
 }
 
-void PutTag(ToneBuffer& buffer, std::size_t at, const char (&tag)[5]) {
+void PutTag(uint8_t* image, std::size_t at, const char (&tag)[5]) {
   for (std::size_t i = 0; i < 4; ++i) {
-    buffer[at + i] = static_cast<uint8_t>(tag[i]);
+    image[at + i] = static_cast<uint8_t>(tag[i]);
   }
 }
 
 void WriteHeader(ToneBuffer& buffer, uint32_t dataSize) {
-  PutTag(buffer, 0, "RIFF");
-  PutLe32(buffer, 4, dataSize + 36);
-  PutTag(buffer, 8, "WAVE");
-  PutTag(buffer, 12, "fmt ");
-  PutLe32(buffer, 16, 16);
-  PutLe16(buffer, 20, 1);  // PCM
-  PutLe16(buffer, 22, 1);  // mono
-  PutLe32(buffer, 24, kToneSampleRate);
-  PutLe32(buffer, 28, kToneSampleRate);
-  PutLe16(buffer, 32, 1);
-  PutLe16(buffer, 34, 8);
-  PutTag(buffer, 36, "data");
-  PutLe32(buffer, 40, dataSize);
+  WriteWaveHeader8BitMono(buffer.data(), kToneSampleRate, dataSize);
 }
 
 }  // namespace
+
+void WriteWaveHeader8BitMono(uint8_t* image, uint32_t rate, uint32_t dataSize) {
+  PutTag(image, 0, "RIFF");
+  PutLe32(image, 4, dataSize + 36);
+  PutTag(image, 8, "WAVE");
+  PutTag(image, 12, "fmt ");
+  PutLe32(image, 16, 16);
+  PutLe16(image, 20, 1);  // PCM
+  PutLe16(image, 22, 1);  // mono
+  PutLe32(image, 24, rate);
+  PutLe32(image, 28, rate);
+  PutLe16(image, 32, 1);
+  PutLe16(image, 34, 8);
+  PutTag(image, 36, "data");
+  PutLe32(image, 40, dataSize);
+}
 
 uint32_t FillToneBuffer(ToneBuffer& buffer, uint16_t hz) {
   if (hz == 0) {

@@ -16,4 +16,8 @@ using ToneBuffer = std::array<uint8_t, kToneBufferSize>;
 // D + 36).  Bytes past 44 + D are left as they were.
 uint32_t FillToneBuffer(ToneBuffer& buffer, uint16_t hz);
 
+// Writes the 44-byte RIFF/WAVE header of 8-bit mono PCM at `rate` with
+// `dataSize` sample bytes following it, at the start of `image`.
+void WriteWaveHeader8BitMono(uint8_t* image, uint32_t rate, uint32_t dataSize);
+
 }  // namespace pinorama::console

@@ -70,58 +70,6 @@ class WindowsBackendShape final : public platform::Platform {
   platform::FileSystem* files_ = nullptr;
 };
 
-// The results file's operations take Windows' own error codes: every kind
-// is reachable from GetLastError's, and none of the names is a macro.
-class WindowsFileSystemShape final : public platform::FileSystem {
- public:
-  platform::FileError Open(const std::string&, platform::OpenMode mode, int&) override {
-    switch (mode) {
-      case platform::OpenMode::Read: return FromWin32(ERROR_FILE_NOT_FOUND);
-      case platform::OpenMode::CreateNew: return FromWin32(ERROR_FILE_EXISTS);
-      case platform::OpenMode::Append: return FromWin32(ERROR_ACCESS_DENIED);
-    }
-    return {};
-  }
-  platform::FileError Write(int, const void*, size_t) override {
-    return FromWin32(ERROR_DISK_FULL);
-  }
-  platform::FileError ReadAt(int, uint64_t, void*, size_t) override {
-    return FromWin32(ERROR_HANDLE_EOF);
-  }
-  platform::FileError Size(int, uint64_t&) override { return FromWin32(ERROR_INVALID_HANDLE); }
-  platform::FileError Truncate(int, uint64_t) override {
-    return FromWin32(ERROR_FILE_TOO_LARGE);
-  }
-  platform::FileError Sync(int) override { return FromWin32(ERROR_SHARING_VIOLATION); }
-  platform::FileError Close(int) override { return FromWin32(ERROR_SUCCESS); }
-
- private:
-  static platform::FileError FromWin32(DWORD code) {
-    using platform::FileErrorKind;
-    FileErrorKind kind = FileErrorKind::Other;
-    switch (code) {
-      case ERROR_SUCCESS: kind = FileErrorKind::None; break;
-      case ERROR_FILE_NOT_FOUND: kind = FileErrorKind::NotFound; break;
-      case ERROR_PATH_NOT_FOUND: kind = FileErrorKind::PathNotFound; break;
-      case ERROR_DIRECTORY: kind = FileErrorKind::NotAFile; break;
-      case ERROR_ACCESS_DENIED:
-      case ERROR_WRITE_PROTECT: kind = FileErrorKind::AccessDenied; break;
-      case ERROR_SHARING_VIOLATION:
-      case ERROR_LOCK_VIOLATION: kind = FileErrorKind::InUse; break;
-      case ERROR_DISK_FULL:
-      case ERROR_HANDLE_DISK_FULL: kind = FileErrorKind::DiskFull; break;
-      case ERROR_FILE_TOO_LARGE: kind = FileErrorKind::TooLarge; break;
-      case ERROR_FILE_EXISTS:
-      case ERROR_ALREADY_EXISTS: kind = FileErrorKind::AlreadyExists; break;
-      case ERROR_INVALID_NAME:
-      case ERROR_FILENAME_EXCED_RANGE: kind = FileErrorKind::InvalidName; break;
-      case ERROR_TOO_MANY_OPEN_FILES: kind = FileErrorKind::TooManyOpenFiles; break;
-      default: break;
-    }
-    return {kind, static_cast<int>(code)};
-  }
-};
-
 // Our message numbers are Windows' own, so a backend can pass them through.
 static_assert(platform::msg::Create == WM_CREATE);
 static_assert(platform::msg::Destroy == WM_DESTROY);
