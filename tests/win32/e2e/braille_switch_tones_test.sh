@@ -44,16 +44,15 @@ xdotool key Return
 expect_exit 0 20
 
 near() { (( $1 * 100 >= $2 * 95 && $1 * 100 <= $2 * 105 )); }
-mapfile -t heard < <(tones_heard)
-# Under Wine the start's first tone can come before the sound device is
-# open and go unheard; its second one must be heard.
-first=0
-while (( first < ${#heard[@]} )) && ! near "${heard[first]}" 100; do first=$((first + 1)); done
-(( first > 0 )) && near "${heard[first - 1]}" 1600 ||
-  fail "the start did not sound mode 1's 1600 Hz (heard: ${heard[*]})"
-expected=(100 800 1600 800 400 100)
+# Under Wine the system's sound can take longer to start than the 200 ms of
+# the 800 Hz tone that opens each "on" (more so on a busy machine), and the
+# tone that follows at once stops it unheard: those are left out, and the
+# tone that tells the mode (or "off") must be heard.
+heard=()
+while read -r hz; do near "$hz" 800 || heard+=("$hz"); done < <(tones_heard)
+expected=(1600 100 1600 400 100)
 for i in "${!expected[@]}"; do
-  near "${heard[first + i]:-0}" "${expected[i]}" ||
-    fail "switch tone $((i + 1)) is ${heard[first + i]:-none} Hz, expected ${expected[i]} Hz (heard: ${heard[*]})"
+  near "${heard[i]:-0}" "${expected[i]}" ||
+    fail "tone $((i + 1)) besides 800 Hz is ${heard[i]:-none} Hz, expected ${expected[i]} Hz (heard: ${heard[*]})"
 done
 echo "PASS"
