@@ -19,6 +19,13 @@ intptr_t KeyParam(const KeyEvent& event) {
   return lParam;
 }
 
+uint8_t SwitchAliasModifiers(uint8_t virtualKey, uint8_t modifiers) {
+  if (modifiers == (kModCtrl | kModShift) && (virtualKey == vk::F11 || virtualKey == vk::F12)) {
+    return kModCtrl | kModAlt;
+  }
+  return modifiers;
+}
+
 std::optional<uint8_t> ControlCharacter(uint8_t virtualKey, uint8_t modifiers) {
   const bool ctrl = (modifiers & kModCtrl) != 0;
   if ((modifiers & kModAlt) != 0) return std::nullopt;

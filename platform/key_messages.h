@@ -44,6 +44,12 @@ bool IsSystemKey(const KeyEvent& event);
 // The lParam Windows gives the event's key message.
 intptr_t KeyParam(const KeyEvent& event);
 
+// The modifiers the console is to see with a key.  The Braille keyboard's
+// switches, Ctrl+Alt+F11 and Ctrl+Alt+F12, are on Ctrl+Shift+F11 and
+// Ctrl+Shift+F12 as well: X desktops keep the Ctrl+Alt ones for switching
+// terminals, and some Windows graphics drivers take them as hot keys.
+uint8_t SwitchAliasModifiers(uint8_t virtualKey, uint8_t modifiers);
+
 // The character a key types whatever the layout: Enter 13 and Backspace 8,
 // Escape 27 and Tab 9 without Ctrl, Ctrl+letter 1 to 26 and Ctrl+Space 32;
 // nothing while Alt is held.

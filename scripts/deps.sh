@@ -19,7 +19,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix
-  xvfb xdotool x11-utils imagemagick sox tmux
+  xvfb xdotool x11-utils x11-xkb-utils imagemagick sox tmux
   dpkg-dev desktop-file-utils man-db
   g++-mingw-w64-x86-64-posix wine wine64 nsis zip unzip
 )

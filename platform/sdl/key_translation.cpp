@@ -129,13 +129,7 @@ std::vector<TranslatedMessage> TranslateKeyEvent(const SDL_KeyboardEvent& event)
   const uint16_t mods = event.keysym.mod;
   const uint8_t virtualKey = VirtualKeyOf(event.keysym.sym, event.keysym.scancode, mods);
   if (virtualKey == 0) return {};
-  uint8_t bits = ModifierBits(mods);
-  // X desktops keep Ctrl+Alt+F11 and Ctrl+Alt+F12 for switching terminals,
-  // so the program never sees the Braille keyboard's switches there: they
-  // are on Ctrl+Shift+F11 and Ctrl+Shift+F12 as well.
-  if (bits == (kModCtrl | kModShift) && (virtualKey == vk::F11 || virtualKey == vk::F12)) {
-    bits = kModCtrl | kModAlt;
-  }
+  const uint8_t bits = SwitchAliasModifiers(virtualKey, ModifierBits(mods));
   const KeyEvent key{virtualKey, bits, event.state == SDL_PRESSED, event.repeat != 0};
   // The characters of the other keys come as text (TranslateTextInput).
   return KeyMessages(key, ControlCharacter(virtualKey, bits), KeyParam(key));

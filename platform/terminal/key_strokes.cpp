@@ -68,16 +68,12 @@ std::vector<NamedKey> BuildKeyNames() {
 }  // namespace
 
 std::vector<KeyMessage> KeyStrokeMessages(const KeyStroke& stroke) {
-  uint8_t bits = stroke.modifiers;
   const uint8_t key = stroke.virtualKey;
   if (key == 0) {
     if (!stroke.character) return {};
-    return {{Message{msg::Char, *stroke.character, kKeyRepeatCountOne}, bits}};
+    return {{Message{msg::Char, *stroke.character, kKeyRepeatCountOne}, stroke.modifiers}};
   }
-  // As in the window: the Braille switches are on Ctrl+Shift+F11/F12 too.
-  if (bits == (kModCtrl | kModShift) && (key == vk::F11 || key == vk::F12)) {
-    bits = kModCtrl | kModAlt;
-  }
+  const uint8_t bits = SwitchAliasModifiers(key, stroke.modifiers);
   const KeyEvent down{key, bits, true, false};
   const KeyEvent up{key, bits, false, false};
   const bool alt = (bits & kModAlt) != 0;

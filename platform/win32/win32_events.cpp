@@ -6,6 +6,8 @@
 
 #include <mmsystem.h>
 
+#include "platform/key_messages.h"
+
 namespace pinorama::platform {
 
 uint8_t Win32Platform::HeldModifiers() {
@@ -18,9 +20,13 @@ uint8_t Win32Platform::HeldModifiers() {
 
 void Win32Platform::PostNative(UINT message, WPARAM wParam, LPARAM lParam) {
   // The numbers and key codes are the system's own: nothing to translate.
+  uint8_t modifiers = HeldModifiers();
+  if (message == WM_KEYDOWN || message == WM_KEYUP) {
+    modifiers = SwitchAliasModifiers(static_cast<uint8_t>(wParam), modifiers);
+  }
   Post(Message{static_cast<uint32_t>(message), static_cast<uint32_t>(wParam),
                static_cast<intptr_t>(static_cast<uint32_t>(lParam))},
-       HeldModifiers());
+       modifiers);
 }
 
 void Win32Platform::GatherInput() {

@@ -16,10 +16,13 @@ fi
 
 work=$(mktemp -d)
 game_pid=""
+keymap_options=""
 cleanup() {
   [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
-  # A key left down in the X server would stay held for the next test.
-  xdotool keyup ctrl alt shift Left Return 2>/dev/null || true
+  # A key or button left down in the X server would stay held for the next test.
+  xdotool keyup ctrl alt shift Left Return f d s j k l space 2>/dev/null || true
+  xdotool mouseup 3 2>/dev/null || true
+  [[ -n "$keymap_options" ]] && restore_keymap
   rm -f "$WINEPREFIX/drive_c/windows/QUORVA.INI"
   rm -rf "$work"
 }
@@ -121,4 +124,107 @@ client_origin() {
          awk -v c="($bg)" 'NR > 1 && index($0, c) { split($1, p, /[,:]/); print p[1]; exit }')
   [[ -n "$left" ]] || fail "no background $bg inside the frame"
   echo "$((x + left)) $((y + top))"
+}
+
+# Retries a command (a shell function or program) every 0.1 s until it
+# succeeds or LIMIT seconds have passed.
+wait_until() {
+  local limit=$1; shift
+  for _ in $(seq $((limit * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Bounding box "W H X Y" of the pixels of an area ("WxH+X+Y") of a screenshot
+# whose colour differs from the background BG ("r,g,b"); "0 0 0 0" if none.
+ink_box() {
+  local shot=$1 area=$2 bg=$3 box
+  box=$(convert "$work/$shot.png" -crop "$area" +repage -alpha off \
+          -fill 'rgb(1,2,3)' -opaque "rgb($bg)" -fill white +opaque 'rgb(1,2,3)' \
+          -fill black -opaque 'rgb(1,2,3)' -format '%@' info: 2>/dev/null)
+  if [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ && ${BASH_REMATCH[1]} != 0 ]]; then
+    echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]} ${BASH_REMATCH[4]}"
+  else
+    echo "0 0 0 0"
+  fi
+}
+
+# The client area of the game's window on the screen, for a game on black:
+# client_x, client_y (its top left corner), cell_w and cell_h (one character
+# cell of the 80 x 25).  The frame is as wide at the bottom as at the sides.
+client_x="" client_y="" cell_w="" cell_h=""
+measure_client() {
+  screenshot client
+  local x y w h border
+  read -r x y w h < <(window_geometry)
+  read -r client_x client_y < <(client_origin client 0,0,0) || return 1
+  border=$((client_x - x))
+  cell_w=$(( (w - 2 * border) / 80 )) cell_h=$(( (y + h - border - client_y) / 25 ))
+  ((cell_w > 0 && cell_h > 0))
+}
+
+# An area "WxH+X+Y" given in the client area's pixels, on the screen.
+client_area() { echo "${1}x${2}+$((client_x + $3))+$((client_y + $4))"; }
+
+# The title screen's menu line waiting after its "1", on black: ink in the
+# first cell, none past the second (the caret's) on the whole screen.
+# Leaves the screenshot "menu".
+menu_shown() {
+  screenshot menu
+  [[ $(ink_box menu "$(client_area "$cell_w" "$cell_h" 0 0)" 0,0,0) != "0 0 0 0" &&
+     $(ink_box menu "$(client_area $((78 * cell_w)) "$cell_h" $((2 * cell_w)) 0)" 0,0,0) == "0 0 0 0" &&
+     $(ink_box menu "$(client_area $((80 * cell_w)) $((24 * cell_h)) 0 "$cell_h")" 0,0,0) == "0 0 0 0" ]]
+}
+
+# Starts the game and waits for its title screen's menu line.
+start_at_menu() {
+  start_game "$@"
+  wait_for_window
+  wait_until 20 measure_client 2>/dev/null || fail "no window on black appeared"
+  wait_until 20 menu_shown || fail "the menu screen did not appear"
+}
+
+# Types one Braille chord: the keys go down one after the other and come up in
+# the same order, with a short pause between the steps as a hand would make.
+chord() {
+  local key
+  for key in "$@"; do xdotool keydown "$key"; sleep 0.03; done
+  for key in "$@"; do xdotool keyup "$key"; sleep 0.03; done
+}
+
+# The X server's keymap takes Ctrl+Alt+F1 ... F12 for switching terminals, so
+# no client sees them; Windows has no such keys.  This gives them to the
+# program for the rest of the test, as on Windows.
+windows_function_keys() {
+  command -v setxkbmap >/dev/null || { echo "SKIP: setxkbmap is missing"; exit 77; }
+  keymap_options=$(setxkbmap -query | awk '/^options:/ { print $2 }')
+  keymap_options=${keymap_options:-none}
+  setxkbmap -option srvrkeys:none
+}
+restore_keymap() {
+  setxkbmap -option "" 2>/dev/null || true
+  [[ "$keymap_options" == none ]] || setxkbmap -option "$keymap_options" 2>/dev/null || true
+}
+
+# Captures every sound the game plays, in the order played, into the file
+# CAPTURE: signed 16-bit mono samples at 22050 Hz.  Wine plays through ALSA,
+# whose file plugin writes what it is given (faster than real time, so the
+# lengths are not the sounds' own).  Start the game with HOME="$work/home".
+capture_sound() {
+  local capture=$1
+  mkdir -p "$work/home"
+  cat >"$work/home/.asoundrc" <<ASOUNDRC
+pcm.!default {
+  type plug
+  slave { pcm "capture" format S16_LE rate 22050 channels 1 }
+}
+pcm.capture {
+  type file
+  slave.pcm { type null }
+  file "|cat >>$capture"
+  format "raw"
+}
+ASOUNDRC
 }

@@ -1,26 +1,14 @@
 # With ajj.dat beside the program, the title speech is heard sample for
 # sample as the file's spans, then the three exit tones.  The sound is
-# captured with ALSA's file plugin (Wine plays through ALSA), every sound
-# converted to the speech file's format and appended to one capture.
+# captured with ALSA's file plugin, every sound converted to the speech
+# file's format and appended to one capture.
 source "$(dirname "$0")/lib.sh"
 prepare_program with-speech
 use_settings
 source_dir=$(cd "$(dirname "$0")/../../.." && pwd)
 
-mkdir -p "$work/home"
 capture=$work/capture.raw
-cat >"$work/home/.asoundrc" <<ASOUNDRC
-pcm.!default {
-  type plug
-  slave { pcm "capture" format S16_LE rate 22050 channels 1 }
-}
-pcm.capture {
-  type file
-  slave.pcm { type null }
-  file "|cat >>$capture"
-  format "raw"
-}
-ASOUNDRC
+capture_sound "$capture"
 
 start_game HOME="$work/home"
 wait_for_window
