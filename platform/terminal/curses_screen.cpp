@@ -2,17 +2,25 @@
 #include "platform/terminal/curses_screen.h"
 
 #include <curses.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <climits>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <set>
+#include <utility>
 
 #include "platform/message_queue_platform.h"
 #include "platform/terminal/screen_characters.h"
 #include "platform/terminal/terminal_colours.h"
+#include "platform/windows1252.h"
 
 namespace pinorama::platform {
 namespace {
@@ -20,6 +28,24 @@ namespace {
 // Long enough for the rest of an escape sequence over ssh, short enough
 // that Escape alone answers at once.
 constexpr int kEscapeDelayMs = 25;
+// The longest wait for each answer of the terminal to the keyboard
+// protocol's query: terminals answer at once, even over ssh; one that
+// never answers costs this much at the start.
+constexpr int kAnswerWaitMs = 400;
+
+// The xterm title stack: the title kept, and given back.
+constexpr std::string_view kPushTitle = "\x1b[22;2t";
+constexpr std::string_view kPopTitle = "\x1b[23;2t";
+
+// Terminal types whose terminals set their title with OSC 2 although their
+// description may not say so.
+bool OfXtermsFamily(std::string_view type) {
+  for (const std::string_view family :
+       {"xterm", "kitty", "foot", "alacritty", "wezterm", "ghostty", "contour", "rio"}) {
+    if (type.substr(0, family.size()) == family) return true;
+  }
+  return false;
+}
 
 const char* Capability(const char* name) {
   char* value = tigetstr(name);
@@ -42,6 +68,47 @@ bool LocaleCanShow(char32_t c) {
   return std::wcrtomb(buffer, static_cast<wchar_t>(c), &state) != static_cast<size_t>(-1);
 }
 
+// A Windows-1252 title in the terminal's character set: controls (which
+// would end the title early) left out, '?' for what the set lacks.
+std::string TitleText(const std::string& windows1252) {
+  std::string text;
+  for (const char byte : windows1252) {
+    const char32_t c = Windows1252ToUnicode(static_cast<uint8_t>(byte));
+    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) continue;
+    char buffer[MB_LEN_MAX];
+    std::mbstate_t state{};
+    const size_t length = std::wcrtomb(buffer, static_cast<wchar_t>(c), &state);
+    if (length == static_cast<size_t>(-1)) {
+      text += '?';
+    } else {
+      text.append(buffer, length);
+    }
+  }
+  return text;
+}
+
+// Takes the answers to the keyboard protocol's query that came too late
+// out of ncurses' input: ESC [ ? <digits and ;> c or u.  The device
+// attributes are the last answer.
+void DropLateAnswers(std::vector<TerminalInput>& input, bool& lateAnswers) {
+  auto isChar = [&input](size_t at, char32_t c) {
+    return at < input.size() && !input[at].isKeyCode && input[at].value == c;
+  };
+  for (size_t i = 0; lateAnswers && i < input.size(); ++i) {
+    if (!(isChar(i, 27) && isChar(i + 1, '[') && isChar(i + 2, '?'))) continue;
+    size_t j = i + 3;
+    while (j < input.size() && !input[j].isKeyCode &&
+           ((input[j].value >= '0' && input[j].value <= '9') || input[j].value == ';')) {
+      ++j;
+    }
+    if (!(isChar(j, 'c') || isChar(j, 'u'))) continue;
+    if (isChar(j, 'c')) lateAnswers = false;
+    input.erase(input.begin() + static_cast<std::ptrdiff_t>(i),
+                input.begin() + static_cast<std::ptrdiff_t>(j + 1));
+    --i;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<CursesScreen> CursesScreen::Open(std::string& error) {
@@ -51,13 +118,16 @@ std::unique_ptr<CursesScreen> CursesScreen::Open(std::string& error) {
   }
   // The terminal's character set; the rest of the locale stays "C".
   std::setlocale(LC_CTYPE, "");
-  return OpenOn(nullptr, stdout, stdin, error);
+  std::unique_ptr<CursesScreen> s = OpenOn(nullptr, stdout, stdin, error);
+  if (s) s->AskForKeyReleases(kAnswerWaitMs);
+  return s;
 }
 
 std::unique_ptr<CursesScreen> CursesScreen::OpenOn(const char* type, FILE* output, FILE* input,
                                                    std::string& error) {
   std::unique_ptr<CursesScreen> s(new CursesScreen());
   s->inputFd_ = fileno(input);
+  s->output_ = output;
   tcgetattr(s->inputFd_, &s->shellModes_);
   if (type == nullptr) type = std::getenv("TERM");
   s->screen_ = newterm(type, output, input);
@@ -90,14 +160,119 @@ std::unique_ptr<CursesScreen> CursesScreen::OpenOn(const char* type, FILE* outpu
   }
   s->shown_ = ShownCharacters(LocaleCanShow);
   s->BindKeys();
+  s->ChooseTitleSequences(type);
+  if (s->titleStack_) {
+    s->Write(kPushTitle);
+    s->restore_ = std::string(kPopTitle) + s->restore_;
+  }
   return s;
 }
 
 CursesScreen::~CursesScreen() {
   if (screen_ == nullptr) return;
   curs_set(1);
+  // Before ncurses leaves the alternate screen: the keyboard mode and the
+  // title stack may be the screen's own.
+  std::string back;
+  if (keyEvents_) back += kitty::kPopFlags;
+  if (titleStack_) back += kPopTitle;
+  Write(back);
   endwin();
   delscreen(screen_);
+}
+
+void CursesScreen::Write(std::string_view bytes) {
+  if (lost_ || output_ == nullptr) return;
+  std::fflush(output_);
+  const int fd = fileno(output_);
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void CursesScreen::ChooseTitleSequences(const char* type) {
+  const std::string_view name = type != nullptr ? type : "";
+  if (name.substr(0, 5) == "linux") return;  // the console has no title
+  if (const char* toStatusLine = Capability("tsl")) {
+    titleStart_ = std::strchr(toStatusLine, '%') != nullptr ? tiparm(toStatusLine, 0) : toStatusLine;
+    const char* fromStatusLine = Capability("fsl");
+    titleEnd_ = fromStatusLine != nullptr ? fromStatusLine : "";
+    // A status line that is the title (tmux, screen) keeps a stack of them.
+    titleStack_ = titleStart_.rfind("\x1b]", 0) == 0;
+    if (titleStack_ && titleEnd_.empty()) titleEnd_ = "\a";
+    return;
+  }
+  if (tigetflag("XT") > 0 || OfXtermsFamily(name)) {
+    titleStart_ = "\x1b]2;";
+    titleEnd_ = "\a";
+    titleStack_ = true;
+  }
+}
+
+void CursesScreen::SetTitle(const std::string& windows1252) {
+  if (titleStart_.empty()) return;
+  Write(titleStart_ + TitleText(windows1252) + titleEnd_);
+}
+
+bool CursesScreen::AskForKeyReleases(int answerWaitMs) {
+  if (lost_ || keyEvents_) return ReportsKeyReleases();
+  kitty::QueryAnswers answers;
+  std::string typedBefore;
+  const bool answered = AwaitAnswers(answers, 1, answerWaitMs, typedBefore);
+  if (!answers.FlagsOf(0)) {
+    lateAnswers_ = !answered;
+    GiveBackInput(typedBefore + answers.Rest());
+    return false;
+  }
+  // It speaks the protocol: the flags wanted, then whether they are in force.
+  Write(kitty::PushFlags(kitty::kWantedFlags));
+  std::string typedAfter;
+  const bool answeredAgain = AwaitAnswers(answers, 2, answerWaitMs, typedAfter);
+  const std::optional<int> inForce = answers.FlagsOf(1);
+  if (!inForce || (*inForce & kitty::kReleaseFlags) != kitty::kReleaseFlags) {
+    Write(kitty::kPopFlags);
+    lateAnswers_ = !answeredAgain;
+    GiveBackInput(typedBefore + typedAfter + answers.Rest());
+    return false;
+  }
+  keyEvents_.emplace();
+  strokesRead_ = keyEvents_->FeedLegacy(typedBefore);
+  for (const KeyStroke& stroke : keyEvents_->Feed(typedAfter + answers.Rest())) {
+    strokesRead_.push_back(stroke);
+  }
+  restore_ = std::string(kitty::kPopFlags) + restore_;
+  return true;
+}
+
+bool CursesScreen::AwaitAnswers(kitty::QueryAnswers& answers, size_t count, int answerWaitMs,
+                                std::string& typed) {
+  using Clock = std::chrono::steady_clock;
+  Write(kitty::kQuery);
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(answerWaitMs);
+  while (answers.Answered() < count) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd terminal{inputFd_, POLLIN, 0};
+    const int ready = poll(&terminal, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (terminal.revents & POLLIN) == 0) return false;
+    char buffer[256];
+    const ssize_t n = read(inputFd_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    typed += answers.Take(std::string_view(buffer, static_cast<size_t>(n)));
+  }
+  return true;
+}
+
+void CursesScreen::GiveBackInput(const std::string& bytes) {
+  // ungetch puts each byte before the others: the last goes first.
+  for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte) {
+    if (ungetch(static_cast<unsigned char>(*byte)) == ERR) break;
+  }
 }
 
 void CursesScreen::BindKeys() {
@@ -152,7 +327,27 @@ std::optional<KeyStroke> CursesScreen::KeyCodeStroke(int code) const {
 }
 
 std::vector<KeyStroke> CursesScreen::ReadKeys() {
-  return DecodeInput(ReadInput(), [this](int code) { return KeyCodeStroke(code); });
+  if (keyEvents_) return ReadKeyEvents();
+  std::vector<TerminalInput> input = ReadInput();
+  if (lateAnswers_) DropLateAnswers(input, lateAnswers_);
+  return DecodeInput(input, [this](int code) { return KeyCodeStroke(code); });
+}
+
+std::vector<KeyStroke> CursesScreen::ReadKeyEvents() {
+  std::vector<KeyStroke> strokes = std::exchange(strokesRead_, {});
+  if (lost_) return strokes;
+  // Read past ncurses, which knows none of the protocol's sequences.
+  for (;;) {
+    pollfd terminal{inputFd_, POLLIN, 0};
+    if (poll(&terminal, 1, 0) <= 0 || (terminal.revents & POLLIN) == 0) break;
+    char buffer[4096];
+    const ssize_t n = read(inputFd_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (const KeyStroke& stroke : keyEvents_->Feed(std::string_view(buffer, static_cast<size_t>(n)))) {
+      strokes.push_back(stroke);
+    }
+  }
+  return strokes;
 }
 
 std::vector<TerminalInput> CursesScreen::ReadInput() {

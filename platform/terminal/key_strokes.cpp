@@ -69,17 +69,22 @@ std::vector<NamedKey> BuildKeyNames() {
 
 std::vector<KeyMessage> KeyStrokeMessages(const KeyStroke& stroke) {
   const uint8_t key = stroke.virtualKey;
+  const bool down = stroke.phase != KeyPhase::Release;
   if (key == 0) {
-    if (!stroke.character) return {};
+    if (!stroke.character || !down) return {};
     return {{Message{msg::Char, *stroke.character, kKeyRepeatCountOne}, stroke.modifiers}};
   }
   const uint8_t bits = SwitchAliasModifiers(key, stroke.modifiers);
-  const KeyEvent down{key, bits, true, false};
-  const KeyEvent up{key, bits, false, false};
-  const bool alt = (bits & kModAlt) != 0;
-  std::vector<KeyMessage> out =
-      KeyMessages(down, alt ? std::nullopt : stroke.character, KeyParam(down));
-  for (const KeyMessage& m : KeyMessages(up, std::nullopt, KeyParam(up))) out.push_back(m);
+  std::vector<KeyMessage> out;
+  if (down) {
+    const KeyEvent event{key, bits, true, stroke.phase == KeyPhase::Repeat};
+    const bool alt = (bits & kModAlt) != 0;
+    out = KeyMessages(event, alt ? std::nullopt : stroke.character, KeyParam(event));
+  }
+  if (stroke.phase == KeyPhase::Tap || stroke.phase == KeyPhase::Release) {
+    const KeyEvent up{key, bits, false, false};
+    for (const KeyMessage& m : KeyMessages(up, std::nullopt, KeyParam(up))) out.push_back(m);
+  }
   return out;
 }
 

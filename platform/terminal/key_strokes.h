@@ -1,6 +1,7 @@
 // Keys as a terminal reports them, and the window messages each one makes.
-// Terminals report no releases: every key-down is followed at once by its
-// key-up.
+// Most terminals report no releases: every key-down is followed at once by
+// its key-up.  Terminals of the kitty keyboard protocol, once asked, report
+// presses, repeats and releases apart (platform/terminal/kitty_keys.h).
 #pragma once
 
 #include <cstdint>
@@ -15,21 +16,28 @@
 
 namespace pinorama::platform {
 
-// One key press: its virtual-key code (0 for a character with no key of
+// What happened to a key: pressed and released at once (all a terminal
+// without releases says), or pressed, repeated while held, released.
+enum class KeyPhase : uint8_t { Tap, Press, Repeat, Release };
+
+// One key event: its virtual-key code (0 for a character with no key of
 // its own, such as é), the kMod* bits held and the Windows-1252 character
 // it types, if any.
 struct KeyStroke {
   uint8_t virtualKey = 0;
   uint8_t modifiers = 0;
   std::optional<uint8_t> character;
+  KeyPhase phase = KeyPhase::Tap;
   friend bool operator==(const KeyStroke&, const KeyStroke&) = default;
 };
 
 // A window message with the modifiers held, as the shared key rule gives it.
 using KeyMessage = TranslatedMessage;
 
-// Key-down (system key-down for Alt combinations and F10), the character
-// unless Alt is held, and key-up at once (platform/key_messages.h).
+// Key-down (system key-down for Alt combinations and F10) and the
+// character unless Alt is held, for a press or a repeat (a repeat's
+// key-down says the key was down); key-up for a release; both for a tap
+// (platform/key_messages.h).
 std::vector<KeyMessage> KeyStrokeMessages(const KeyStroke& stroke);
 
 // The key press of a character a terminal sends: control codes are

@@ -54,7 +54,7 @@ FontMetrics TerminalPlatform::CurrentFontMetrics() {
   return metrics;
 }
 
-bool TerminalPlatform::OpenWindow(const std::string& /*title*/, int /*width*/, int /*height*/) {
+bool TerminalPlatform::OpenWindow(const std::string& title, int /*width*/, int /*height*/) {
   if (windowOpen_) {
     lastError_ = "the window already exists";
     return false;
@@ -71,7 +71,12 @@ bool TerminalPlatform::OpenWindow(const std::string& /*title*/, int /*width*/, i
     lastError_ = "the window refused to be created";
     return false;
   }
+  SetWindowTitle(title);
   return true;
+}
+
+void TerminalPlatform::SetWindowTitle(const std::string& title) {
+  if (!terminalLost_) screen_->SetTitle(title);
 }
 
 void TerminalPlatform::ShowConsoleWindow(bool /*maximized*/) {
@@ -147,7 +152,8 @@ bool TerminalPlatform::ShowErrorBox(const std::string& caption, const std::strin
     if (taken.resized) screen_->ShowText(lines);
     for (const KeyStroke& stroke : screen_->ReadKeys()) {
       const uint8_t key = stroke.virtualKey;
-      if (key == vk::Return || key == vk::Space || key == vk::Escape) done = true;
+      const bool pressed = stroke.phase == KeyPhase::Tap || stroke.phase == KeyPhase::Press;
+      if (pressed && (key == vk::Return || key == vk::Space || key == vk::Escape)) done = true;
     }
   }
   grid_.MarkChanged();

@@ -5,12 +5,15 @@
 //
 // What it implements of the boundary, and how:
 // - Messages: key-down, character and key-up for each key the terminal
-//   reports (no releases exist, so the key-up follows at once); SIGINT is
+//   reports: where it speaks the kitty keyboard protocol, the key-up when
+//   the key is released (and a repeated key-down while it is held);
+//   elsewhere no releases exist, so the key-up follows at once.  SIGINT is
 //   Ctrl+Break, SIGTERM and SIGHUP (or the terminal going away) close the
 //   window; focus is always on.  Waits poll the terminal, the signal pipe
 //   and the audio's wake pipe: nothing runs while the game waits.
 // - Window: a font of one pixel by one, so that the console's pixels are
-//   cells; the window is the 80 x 25 grid; no title, no size limits.
+//   cells; the window is the 80 x 25 grid; its title is the terminal's,
+//   where it has one; no size limits.
 // - Drawing: text runs, fills and copies on the grid; the grid goes to the
 //   terminal before every wait.  The magnifier is the terminal's own: the
 //   window image calls do nothing, and no mouse button is reported.
@@ -39,9 +42,8 @@ class TerminalPlatform final : public MessageQueuePlatform, private SdlEventSink
 
   // ---- Messages -------------------------------------------------------
   void WaitForMessage() override;
-  // No terminal here reports releases (terminals of the kitty keyboard
-  // protocol could, when asked: not done yet).
-  bool ReportsKeyReleases() override { return false; }
+  // Only terminals of the kitty keyboard protocol report releases.
+  bool ReportsKeyReleases() override { return screen_->ReportsKeyReleases(); }
 
   // ---- Window ---------------------------------------------------------
   SystemMetrics DisplayMetrics() override;
@@ -49,7 +51,7 @@ class TerminalPlatform final : public MessageQueuePlatform, private SdlEventSink
   FontMetrics CurrentFontMetrics() override;
   bool OpenWindow(const std::string& title, int width, int height) override;
   void ShowConsoleWindow(bool maximized) override;
-  void SetWindowTitle(const std::string& /*title*/) override {}
+  void SetWindowTitle(const std::string& title) override;
   void CloseConsoleWindow() override;
   bool WindowHasFocus() override { return windowOpen_; }
   Rect WindowFrame() override { return ClientRect(); }

@@ -43,3 +43,30 @@ expect_exit_tones() {
   done
   read -r tones_start _ <<<"${segments[-3]}"
 }
+
+# Prints the steady tones of a capture, one a line: frequency in Hz and
+# length in ms, in order.  Tones played back to back (with no silence
+# between them) come out apart.  Read in 10 ms windows; a run of windows of
+# one frequency (within 10%) at least 50 ms long is a tone.
+audio_tones() {
+  local file=$1
+  od -An -v -t f4 -w4 "$file" | awk -v rate="$audio_rate" '
+    function window_end() {
+      f = (loud > size / 2) ? changes * rate / 2 / size : 0
+      if (run_n > 0 && f > 0 && f > run_f * 0.9 && f < run_f * 1.1) {
+        run_sum += f; run_n++; run_f = run_sum / run_n
+      } else {
+        flush(); if (f > 0) { run_sum = f; run_n = 1; run_f = f }
+      }
+      changes = 0; loud = 0; sign = 0
+    }
+    function flush() {
+      if (run_n * 10 >= 50) printf "%d %d\n", run_f + 0.5, run_n * 10
+      run_n = 0; run_sum = 0; run_f = 0
+    }
+    BEGIN { size = int(rate / 100) }
+    { x = $1 + 0; a = x < 0 ? -x : x
+      if (a > 0.003) { loud++; s = x < 0 ? -1 : 1; if (sign != 0 && s != sign) changes++; sign = s }
+      if (NR % size == 0) window_end() }
+    END { window_end(); flush() }'
+}

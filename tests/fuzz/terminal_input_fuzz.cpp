@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the terminal front end as a terminal would send
 // them (read and decoded by ncurses, then turned into keys and window
-// messages), and shows them as a screen.
+// messages; decoded as the kitty keyboard protocol's key events; read as
+// answers to its query), and shows them as a screen.
 #include <unistd.h>
 
 #define NCURSES_WIDECHAR 1
@@ -14,6 +15,7 @@
 #include <utility>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/message_queue_platform.h"
@@ -21,6 +23,7 @@
 #include "platform/terminal/cell_grid.h"
 #include "platform/terminal/curses_screen.h"
 #include "platform/terminal/key_strokes.h"
+#include "platform/terminal/kitty_keys.h"
 
 namespace {
 
@@ -51,6 +54,43 @@ struct Terminal {
   std::unique_ptr<CursesScreen> screen;
 };
 
+// The messages of a key are those of a keyboard: a key-down first, a key-up
+// last, and a key with no key code of its own only types its character.
+void CheckMessages(const KeyStroke& key) {
+  const std::vector<KeyMessage> messages = KeyStrokeMessages(key);
+  if (key.virtualKey == 0) {
+    Check(key.character.has_value());
+    // A character that shows: no control, none of the bytes the set
+    // leaves undefined.
+    const char32_t c = Windows1252ToUnicode(*key.character);
+    Check(c >= 0x20 && c != 0x7F && (c < 0x80 || c >= 0xA0));
+    const size_t expected = key.phase == KeyPhase::Release ? 0 : 1;
+    Check(messages.size() == expected);
+    if (expected == 1) Check(messages[0].message.message == msg::Char);
+    return;
+  }
+  auto isDown = [](const KeyMessage& m) {
+    return m.message.message == msg::KeyDown || m.message.message == msg::SysKeyDown;
+  };
+  auto isUp = [](const KeyMessage& m) {
+    return m.message.message == msg::KeyUp || m.message.message == msg::SysKeyUp;
+  };
+  switch (key.phase) {
+    case KeyPhase::Tap:
+      Check(messages.size() >= 2 && messages.size() <= 3);
+      Check(isDown(messages.front()) && isUp(messages.back()));
+      Check(messages.front().message.message + 1 == messages.back().message.message);
+      break;
+    case KeyPhase::Press:
+    case KeyPhase::Repeat:
+      Check(!messages.empty() && messages.size() <= 2 && isDown(messages.front()));
+      break;
+    case KeyPhase::Release:
+      Check(messages.size() == 1 && isUp(messages.front()));
+      break;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -58,22 +98,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;
   Check(write(terminal.writeFd, data, size) == static_cast<ssize_t>(size));
   for (const KeyStroke& key : terminal.screen->ReadKeys()) {
-    const std::vector<KeyMessage> messages = KeyStrokeMessages(key);
-    if (key.virtualKey == 0) {
-      Check(key.character.has_value() && messages.size() == 1 &&
-            messages[0].message.message == msg::Char);
-      // A character that shows: no control, none of the bytes the set
-      // leaves undefined.
-      const char32_t c = Windows1252ToUnicode(*key.character);
-      Check(c >= 0x20 && c != 0x7F && (c < 0x80 || c >= 0xA0));
-      continue;
-    }
-    Check(messages.size() >= 2 && messages.size() <= 3);
-    const uint32_t down = messages.front().message.message;
-    const uint32_t up = messages.back().message.message;
-    Check((down == msg::KeyDown && up == msg::KeyUp) ||
-          (down == msg::SysKeyDown && up == msg::SysKeyUp));
+    Check(key.phase == KeyPhase::Tap);
+    CheckMessages(key);
   }
+
+  // The same bytes from a terminal of the kitty keyboard protocol, cut in
+  // two anywhere: whatever came before, a whole key event after it comes
+  // through.
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const size_t cut = size == 0 ? 0 : data[0] % (size + 1);
+  kitty::KeyDecoder decoder;
+  for (const std::string_view part : {bytes.substr(0, cut), bytes.substr(cut)}) {
+    for (const KeyStroke& key : decoder.Feed(part)) CheckMessages(key);
+  }
+  const std::vector<KeyStroke> after = decoder.Feed("\x1b[102;1:3u");
+  Check(!after.empty() && after.back() == (KeyStroke{'F', 0, {}, KeyPhase::Release}));
+
+  // The same bytes as answers to the protocol's query: whatever came before,
+  // an answer after it is read as one.
+  kitty::QueryAnswers answers;
+  const size_t typed = answers.Take(bytes).size();
+  Check(typed <= size);
+  const size_t answered = answers.Answered();
+  answers.Take("\x1b[?5u\x1b[?62;22c");
+  Check(answers.Answered() > answered);
 
   // The same bytes as a screen.
   CellGrid grid;
