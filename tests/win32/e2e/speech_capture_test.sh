@@ -5,22 +5,8 @@
 source "$(dirname "$0")/lib.sh"
 prepare_program with-speech
 use_settings
-source_dir=$(cd "$(dirname "$0")/../../.." && pwd)
-
-mkdir -p "$work/home"
 capture=$work/capture.raw
-cat >"$work/home/.asoundrc" <<ASOUNDRC
-pcm.!default {
-  type plug
-  slave { pcm "capture" format S16_LE rate 22050 channels 1 }
-}
-pcm.capture {
-  type file
-  slave.pcm { type null }
-  file "|cat >>$capture"
-  format "raw"
-}
-ASOUNDRC
+capture_sound_into "$capture"
 
 start_game HOME="$work/home"
 wait_for_window
@@ -31,19 +17,8 @@ xdotool key Return
 expect_exit 0 20
 [[ -s "$capture" ]] || fail "nothing was heard"
 
-# The title's spans, from the phrase table, one after the other.
-header=44
-offset=0
-for phrase in phrase_title_1 phrase_title_2 phrase_title_3; do
-  read -r from to < <(sed -nE "s/.*Phrase $phrase\{\"[a-z_0-9]+\", \"([0-9]+)\", \"([0-9]+)\"\}.*/\1 \2/p" \
-                        "$source_dir/speech/phrases.h")
-  [[ -n "$from" && -n "$to" ]] || fail "no span for $phrase in the phrase table"
-  bytes=$(( 2 * (to - from) ))
-  cmp -s -n "$bytes" -i "$((header + 2 * from)):$offset" "$speech_file" "$capture" ||
-    fail "$phrase is not heard as the file's span $from-$to"
-  offset=$(( offset + bytes ))
-done
+heard_as_title_spans "$capture" || fail "the title is not heard as the speech file's spans"
 # Then the digit and the exit tones.
 captured=$(stat -c %s "$capture")
-(( captured > offset + 3 * 2 * 22050 / 20 )) || fail "no exit tones after the title speech"
+(( captured > title_bytes + 3 * 2 * 22050 / 20 )) || fail "no exit tones after the title speech"
 echo "PASS"
