@@ -1,5 +1,6 @@
 // The Windows platform's class, shared by the files that define its members:
-// win32_window.cpp, win32_drawing.cpp, win32_events.cpp and win32_system.cpp.
+// win32_window.cpp, win32_drawing.cpp, win32_events.cpp, win32_system.cpp and
+// win32_sound.cpp.
 // Not for use outside the Windows backend.
 //
 // What it implements of the boundary: every call.  The window procedure of

@@ -162,13 +162,16 @@ wait_for_size() {
   fail "$file has $(stat -c %s "$file" 2>/dev/null || echo 0) bytes after $limit s, expected $bytes"
 }
 
+# The phrases the title screen speaks: its three lines, then the menu's digit.
+title_phrases=(phrase_title_1 phrase_title_2 phrase_title_3 phrase_digit_1)
+
 # Whether CAPTURE starts with the title's spans of the speech file, sample
 # for sample, one after the other.  Sets title_bytes, the bytes they take.
 title_bytes=0
 heard_as_title_spans() {
   local capture=$1 phrase from to bytes
   title_bytes=0
-  for phrase in phrase_title_1 phrase_title_2 phrase_title_3; do
+  for phrase in "${title_phrases[@]}"; do
     read -r from to < <(phrase_span "$phrase")
     [[ -n "$from" && -n "$to" ]] || fail "no span for $phrase in the phrase table"
     bytes=$(( 2 * (to - from) ))
