@@ -13,10 +13,25 @@
 
 namespace {
 
+using pinorama::audio::AvailableStretchEngines;
 using pinorama::audio::SpeechStretcher;
+using pinorama::audio::StretchEngineName;
 
 constexpr int kRate = 22050;
 constexpr size_t kPeriod = 512;
+
+// Argument 0: the engine, as an index into AvailableStretchEngines(); 1: the tempo.
+SpeechStretcher MakeStretcher(benchmark::State& state) {
+  const auto engine = AvailableStretchEngines()[static_cast<size_t>(state.range(0))];
+  state.SetLabel(StretchEngineName(engine));
+  return SpeechStretcher(kRate, static_cast<int>(state.range(1)), engine);
+}
+
+void EngineAndTempoArguments(benchmark::internal::Benchmark* benchmark) {
+  for (size_t engine = 0; engine < AvailableStretchEngines().size(); ++engine) {
+    for (const int tempo : {100, 150, 200, 300}) benchmark->Args({static_cast<int64_t>(engine), tempo});
+  }
+}
 
 // A vowel-like buzz with a gliding pitch, in syllables with short gaps.
 std::vector<int16_t> SyntheticVoice(size_t count) {
@@ -55,7 +70,7 @@ const std::vector<int16_t>& Speech() {
 // The whole span, fed and pulled a device period at a time, as a mixer would.
 void BM_StretchSpeech(benchmark::State& state) {
   const auto& speech = Speech();
-  SpeechStretcher stretcher(kRate, static_cast<int>(state.range(0)));
+  SpeechStretcher stretcher = MakeStretcher(state);
   std::vector<int16_t> out(kPeriod);
   for (auto _ : state) {
     stretcher.reset();
@@ -73,7 +88,7 @@ void BM_StretchSpeech(benchmark::State& state) {
   state.counters["speech_s_per_cpu_s"] =
       benchmark::Counter(seconds, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_StretchSpeech)->Arg(100)->Arg(150)->Arg(200)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StretchSpeech)->Apply(EngineAndTempoArguments)->Unit(benchmark::kMillisecond);
 
 // From a play request (a new stretcher) to the first output sample, feeding
 // small blocks until output appears.
@@ -82,7 +97,7 @@ void BM_FirstOutput(benchmark::State& state) {
   std::vector<int16_t> out(kPeriod);
   size_t fed = 0;
   for (auto _ : state) {
-    SpeechStretcher stretcher(kRate, static_cast<int>(state.range(0)));
+    SpeechStretcher stretcher = MakeStretcher(state);
     fed = 0;
     while (fed < speech.size()) {
       stretcher.feed(std::span(speech).subspan(fed, 256));
@@ -93,7 +108,7 @@ void BM_FirstOutput(benchmark::State& state) {
   }
   state.counters["input_samples"] = static_cast<double>(fed);
 }
-BENCHMARK(BM_FirstOutput)->Arg(100)->Arg(150)->Arg(200)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstOutput)->Apply(EngineAndTempoArguments)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/audio/wave_format.h"
+
 namespace pinorama::console {
 
 namespace {
@@ -12,23 +14,6 @@ constexpr uint8_t kHigh = 160;
 constexpr uint8_t kRest = 128;
 constexpr uint32_t kHeaderSize = 44;
 
-void PutLe32(uint8_t* image, std::size_t at, uint32_t value) {
-  for (std::size_t i = 0; i < 4; ++i) {
-    image[at + i] = static_cast<uint8_t>(value >> (8 * i));
-  }
-}
-
-void PutLe16(uint8_t* image, std::size_t at, uint16_t value) {
-  image[at] = static_cast<uint8_t>(value);
-  image[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void PutTag(uint8_t* image, std::size_t at, const char (&tag)[5]) {
-  for (std::size_t i = 0; i < 4; ++i) {
-    image[at + i] = static_cast<uint8_t>(tag[i]);
-  }
-}
-
 void WriteHeader(ToneBuffer& buffer, uint32_t dataSize) {
   WriteWaveHeader8BitMono(buffer.data(), kToneSampleRate, dataSize);
 }
@@ -36,19 +21,7 @@ void WriteHeader(ToneBuffer& buffer, uint32_t dataSize) {
 }  // namespace
 
 void WriteWaveHeader8BitMono(uint8_t* image, uint32_t rate, uint32_t dataSize) {
-  PutTag(image, 0, "RIFF");
-  PutLe32(image, 4, dataSize + 36);
-  PutTag(image, 8, "WAVE");
-  PutTag(image, 12, "fmt ");
-  PutLe32(image, 16, 16);
-  PutLe16(image, 20, 1);  // PCM
-  PutLe16(image, 22, 1);  // mono
-  PutLe32(image, 24, rate);
-  PutLe32(image, 28, rate);
-  PutLe16(image, 32, 1);
-  PutLe16(image, 34, 8);
-  PutTag(image, 36, "data");
-  PutLe32(image, 40, dataSize);
+  platform::audio::WriteWaveHeader(image, platform::audio::SampleFormat::U8, 1, rate, dataSize);
 }
 
 uint32_t FillToneBuffer(ToneBuffer& buffer, uint16_t hz) {

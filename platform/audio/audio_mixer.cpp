@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/audio/volume.h"
+
 namespace pinorama::platform::audio {
 namespace {
 
@@ -112,8 +114,8 @@ bool ClipSource::Ended() const {
 
 void Mixer::ApplySettings(int speechTempoPercent, int speechVolumePercent, int toneVolumePercent) {
   speechTempo_ = speechTempoPercent;
-  speechGain_ = static_cast<float>(std::clamp(speechVolumePercent, 0, 100)) / 100.0f;
-  toneGain_ = static_cast<float>(std::clamp(toneVolumePercent, 0, 100)) / 100.0f;
+  speechGain_ = VolumeGain(speechVolumePercent);
+  toneGain_ = VolumeGain(toneVolumePercent);
 }
 
 std::unique_ptr<ClipSource> Mixer::ReplaceSpeech(std::unique_ptr<ClipSource> next) {

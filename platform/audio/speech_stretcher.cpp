@@ -1,9 +1,10 @@
 #include "platform/audio/speech_stretcher.h"
 
-#include <SoundTouch.h>
-
 #include <algorithm>
+#include <array>
 #include <cmath>
+
+#include "platform/audio/time_stretch_engine.h"
 
 namespace pinorama::audio {
 
@@ -11,13 +12,23 @@ namespace {
 
 constexpr int kMinSampleRate = 8000;
 constexpr int kMaxSampleRate = 192000;
-// Window lengths tuned for speech (shorter than SoundTouch's music
-// defaults): fewer doubled syllables at high tempo.
-constexpr int kSequenceMs = 40;
-constexpr int kSeekWindowMs = 15;
-constexpr int kOverlapMs = 8;
 constexpr int kFadeMs = 3;
 constexpr size_t kChunk = 1024;
+
+#ifdef PINORAMA_WITH_SOUNDTOUCH
+constexpr std::array kEngines{StretchEngine::SoundTouch, StretchEngine::Wsola};
+#else
+constexpr std::array kEngines{StretchEngine::Wsola};
+#endif
+
+std::unique_ptr<TimeStretchEngine> MakeEngine(StretchEngine engine, int sample_rate, int tempo_percent) {
+#ifdef PINORAMA_WITH_SOUNDTOUCH
+  if (engine == StretchEngine::SoundTouch) return MakeSoundTouchEngine(sample_rate, tempo_percent);
+#else
+  static_cast<void>(engine);
+#endif
+  return MakeWsolaEngine(sample_rate, tempo_percent);
+}
 
 float ToFloat(int16_t sample) { return static_cast<float>(sample) / 32768.0f; }
 
@@ -28,28 +39,28 @@ int16_t ToInt16(float sample) {
 
 }  // namespace
 
+std::span<const StretchEngine> AvailableStretchEngines() { return kEngines; }
+
+const char* StretchEngineName(StretchEngine engine) {
+  return engine == StretchEngine::SoundTouch ? "SoundTouch" : "Wsola";
+}
+
 struct SpeechStretcher::Engine {
-  soundtouch::SoundTouch touch;
+  std::unique_ptr<TimeStretchEngine> stretch;
   std::vector<float> scratch = std::vector<float>(kChunk);
-  std::vector<float> held;  // input not yet given to SoundTouch
+  std::vector<float> held;  // input not yet given to the engine
 };
 
 SpeechStretcher::SpeechStretcher(int sample_rate, int tempo_percent)
+    : SpeechStretcher(sample_rate, tempo_percent, kEngines.front()) {}
+
+SpeechStretcher::SpeechStretcher(int sample_rate, int tempo_percent, StretchEngine engine)
     : sample_rate_(std::clamp(sample_rate, kMinSampleRate, kMaxSampleRate)),
       tempo_percent_(std::clamp(tempo_percent, kMinTempoPercent, kMaxTempoPercent)),
       fade_length_(static_cast<size_t>(sample_rate_ * kFadeMs / 1000)) {
   if (tempo_percent_ == kNormalTempoPercent) return;
   engine_ = std::make_unique<Engine>();
-  soundtouch::SoundTouch& touch = engine_->touch;
-  touch.setSampleRate(static_cast<unsigned>(sample_rate_));
-  touch.setChannels(1);
-  touch.setTempo(tempo_percent_ / 100.0);
-  touch.setSetting(SETTING_SEQUENCE_MS, kSequenceMs);
-  touch.setSetting(SETTING_SEEKWINDOW_MS, kSeekWindowMs);
-  touch.setSetting(SETTING_OVERLAP_MS, kOverlapMs);
-  // A new SoundTouch opens with a cross-fade from silence, one emptied by
-  // clear() does not; clearing now makes every span start alike.
-  touch.clear();
+  engine_->stretch = MakeEngine(engine, sample_rate_, tempo_percent_);
 }
 
 SpeechStretcher::~SpeechStretcher() = default;
@@ -72,7 +83,7 @@ void SpeechStretcher::feed(std::span<const int16_t> samples) {
     samples = samples.subspan(count);
     if (held.size() > fade_length_) {
       const size_t ready = held.size() - fade_length_;
-      engine_->touch.putSamples(held.data(), static_cast<unsigned>(ready));
+      engine_->stretch->Put(std::span(held).first(ready));
       held.erase(held.begin(), held.begin() + static_cast<ptrdiff_t>(ready));
     }
   }
@@ -98,7 +109,7 @@ size_t SpeechStretcher::PullFromEngine(std::span<int16_t> output) {
   size_t written = 0;
   while (written < output.size()) {
     const size_t wanted = std::min(output.size() - written, scratch.size());
-    const size_t got = engine_->touch.receiveSamples(scratch.data(), static_cast<unsigned>(wanted));
+    const size_t got = engine_->stretch->Receive(std::span(scratch).first(wanted));
     if (got == 0) break;
     FadeIn(std::span(scratch).first(got), span_out_ + written);
     std::transform(scratch.begin(), scratch.begin() + static_cast<ptrdiff_t>(got),
@@ -118,18 +129,18 @@ void SpeechStretcher::FadeIn(std::span<float> output, uint64_t span_position) co
 
 void SpeechStretcher::flush() {
   if (!engine_) return;
-  soundtouch::SoundTouch& touch = engine_->touch;
-  // The span may end mid-waveform, and SoundTouch pads it with silence:
+  TimeStretchEngine& stretch = *engine_->stretch;
+  // The span may end mid-waveform, and the engine pads it with silence:
   // fade the last milliseconds out first, or the step would click.
   std::vector<float>& held = engine_->held;
   for (size_t i = 0; i < held.size(); ++i) {
     held[i] *= static_cast<float>(held.size() - i) / static_cast<float>(held.size() + 1);
   }
-  touch.putSamples(held.data(), static_cast<unsigned>(held.size()));
+  stretch.Put(held);
   held.clear();
-  touch.flush();
-  std::vector<float> tail(touch.numSamples());
-  tail.resize(touch.receiveSamples(tail.data(), static_cast<unsigned>(tail.size())));
+  stretch.Flush();
+  std::vector<float> tail(stretch.Ready());
+  tail.resize(stretch.Receive(tail));
   // Flushing pads the input with silence; keep only the span's own length.
   const auto expected = static_cast<uint64_t>(
       std::llround(static_cast<double>(span_in_) * kNormalTempoPercent / tempo_percent_));
@@ -143,14 +154,14 @@ void SpeechStretcher::flush() {
     tail[tail.size() - fade + i] *= static_cast<float>(fade - i) / static_cast<float>(fade + 1);
   }
   std::transform(tail.begin(), tail.end(), std::back_inserter(ready_), ToInt16);
-  touch.clear();
+  stretch.Clear();
   span_in_ = 0;
   span_out_ = 0;
 }
 
 void SpeechStretcher::reset() {
   if (engine_) {
-    engine_->touch.clear();
+    engine_->stretch->Clear();
     engine_->held.clear();
   }
   ready_.clear();

@@ -7,14 +7,19 @@
 // fed after flush() follows the previous one's tail, stretched afresh.
 //
 // At 100 % the samples pass through unchanged, with no delay. Otherwise the
-// stretcher holds back some input before its first output: about 1800 input
-// samples at 150 %, 2050 at 200 % and 2800 at 300 % (22050 Hz). A caller
-// that has the whole span in memory feeds on until pull() gives samples; that
-// takes well under a millisecond (bench/speech_stretch_bench), so the first
-// stretched sample is ready in the audio period of the play request.
+// stretcher holds back some input before its first output: with SoundTouch
+// about 1800 input samples at 150 %, 2050 at 200 % and 2800 at 300 %; with
+// the WSOLA engine 1630, 1980 and 2690 (22050 Hz). A caller that has the
+// whole span in memory feeds on until pull() gives samples; that takes well
+// under a millisecond (bench/speech_stretch_bench), so the first stretched
+// sample is ready in the audio period of the play request.
 // A span of n samples comes out as n * 100 / tempo samples (rounded), its
 // first and last 3 ms faded in and out so that a span cut mid-waveform does
 // not click.
+//
+// The engine that changes the tempo is chosen when the program is built
+// (SoundTouch where the build finds it, else our WSOLA engine; see
+// platform/audio/CMakeLists.txt); tests may ask for either.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +30,14 @@
 
 namespace pinorama::audio {
 
+class TimeStretchEngine;
+
+enum class StretchEngine { SoundTouch, Wsola };
+
+// The engines this build has, the one it uses first.
+std::span<const StretchEngine> AvailableStretchEngines();
+const char* StretchEngineName(StretchEngine engine);
+
 class SpeechStretcher {
  public:
   static constexpr int kMinTempoPercent = 50;
@@ -33,7 +46,9 @@ class SpeechStretcher {
 
   // A tempo outside 50..300 % is taken as the nearest bound; a sample rate
   // outside 8000..192000 Hz likewise (it only sets the window lengths).
+  // An engine this build does not have is taken as the build's own.
   SpeechStretcher(int sample_rate, int tempo_percent);
+  SpeechStretcher(int sample_rate, int tempo_percent, StretchEngine engine);
   ~SpeechStretcher();
   SpeechStretcher(SpeechStretcher&&) noexcept;
   SpeechStretcher& operator=(SpeechStretcher&&) noexcept;

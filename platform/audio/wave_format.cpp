@@ -1,5 +1,6 @@
 #include "platform/audio/wave_format.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -21,9 +22,48 @@ constexpr uint64_t kPcmFormatBytes = 16;
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint32_t kMaxRate = 384000;
 // The smallest image with a header: RIFF, fmt and data chunk headers.
-constexpr size_t kSmallestImageBytes = 44;
+constexpr size_t kSmallestImageBytes = kWaveHeaderBytes;
+
+void PutLe32(uint8_t* image, size_t at, uint32_t value) {
+  for (size_t i = 0; i < 4; ++i) image[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+void PutLe16(uint8_t* image, size_t at, uint16_t value) {
+  image[at] = static_cast<uint8_t>(value);
+  image[at + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void PutId(uint8_t* image, size_t at, std::string_view id) { std::memcpy(image + at, id.data(), 4); }
 
 }  // namespace
+
+void WriteWaveHeader(uint8_t* image, SampleFormat format, int channels, uint32_t rate,
+                     uint32_t dataBytes) {
+  const auto bytesPerSample = static_cast<uint16_t>(format == SampleFormat::U8 ? 1 : 2);
+  const auto blockAlign = static_cast<uint16_t>(bytesPerSample * channels);
+  PutId(image, 0, "RIFF");
+  PutLe32(image, 4, dataBytes + static_cast<uint32_t>(kWaveHeaderBytes - kChunkHeaderBytes));
+  PutId(image, 8, "WAVE");
+  PutId(image, 12, "fmt ");
+  PutLe32(image, 16, kPcmFormatBytes);
+  PutLe16(image, 20, kFormatPcm);
+  PutLe16(image, 22, static_cast<uint16_t>(channels));
+  PutLe32(image, 24, rate);
+  PutLe32(image, 28, rate * blockAlign);
+  PutLe16(image, 32, blockAlign);
+  PutLe16(image, 34, static_cast<uint16_t>(8 * bytesPerSample));
+  PutId(image, 36, "data");
+  PutLe32(image, 40, dataBytes);
+}
+
+std::vector<uint8_t> WaveImage(const PcmClip& clip) {
+  const size_t dataBytes = clip.Frames() * clip.FrameBytes();
+  std::vector<uint8_t> image(kWaveHeaderBytes + dataBytes);
+  WriteWaveHeader(image.data(), clip.format, clip.channels, static_cast<uint32_t>(clip.rate),
+                  static_cast<uint32_t>(dataBytes));
+  std::copy_n(clip.bytes.begin(), dataBytes, image.begin() + kWaveHeaderBytes);
+  return image;
+}
 
 std::optional<size_t> DeclaredWaveImageSize(const uint8_t* image) {
   if (image == nullptr || !IdIs(image, "RIFF") || !IdIs(image + 8, "WAVE")) return std::nullopt;

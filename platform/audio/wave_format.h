@@ -64,6 +64,14 @@ std::optional<PcmClip> ParseWaveImage(std::span<const uint8_t> image);
 // when the first 12 bytes are not a RIFF/WAVE header.  Reads 12 bytes.
 std::optional<size_t> DeclaredWaveImageSize(const uint8_t* image);
 
+// Writes the 44-byte header of a canonical RIFF/WAVE (PCM, a "fmt " chunk
+// then the "data" chunk of dataBytes bytes) at the start of `image`.
+inline constexpr size_t kWaveHeaderBytes = 44;
+void WriteWaveHeader(uint8_t* image, SampleFormat format, int channels, uint32_t rate,
+                     uint32_t dataBytes);
+// The clip as a whole canonical RIFF/WAVE image.
+std::vector<uint8_t> WaveImage(const PcmClip& clip);
+
 // The bytes of an image handed over by address only (sndPlaySound's
 // memory flag): as far as its header declares, if that is a plausible size
 // for a sound (at most kMaxWaveImageBytes).

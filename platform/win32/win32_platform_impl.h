@@ -1,5 +1,6 @@
 // The Windows platform's class, shared by the files that define its members:
-// win32_window.cpp, win32_drawing.cpp, win32_events.cpp and win32_system.cpp.
+// win32_window.cpp, win32_drawing.cpp, win32_events.cpp, win32_system.cpp and
+// win32_sound.cpp.
 // Not for use outside the Windows backend.
 //
 // What it implements of the boundary: every call.  The window procedure of
@@ -18,10 +19,15 @@
 #endif
 #include <windows.h>
 
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/mci_command.h"
+#include "platform/audio/pcm_wave_file.h"
 #include "platform/message_queue_platform.h"
+#include "platform/win32/rendered_speech_file.h"
 #include "platform/win32/win32_file_system.h"
 
 namespace pinorama::platform {
@@ -68,8 +74,7 @@ class Win32Platform final : public MessageQueuePlatform {
   unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;
   bool PlayWaveImage(const uint8_t* wave, unsigned flags) override;
   SpeechWaitEnd LastSpeechWaitEnd() override { return lastWaitEnd_; }
-  // Of the comfort settings only cutting speech with a key: the system's
-  // sound has no speed, and its volume is the player's own mixer's.
+  // From the next span and the next tone on (win32_sound.cpp says how).
   void ApplySoundSettings(const SoundSettings& settings) override { sound_ = settings; }
 
   // ---- System ---------------------------------------------------------
@@ -100,8 +105,23 @@ class Win32Platform final : public MessageQueuePlatform {
   void ReleaseConsoleFont();
   DWORD WindowStyle() const { return WS_OVERLAPPEDWINDOW; }
 
+  // What an open speech command made, by alias (lower case).
+  struct SpeechAlias {
+    std::string path;  // the speech file
+    bool samplesFormat = false;  // positions count samples, not milliseconds
+    std::unique_ptr<audio::PcmWaveFile> file;  // read from at the first rendered span
+    std::unique_ptr<RenderedSpeechFile> rendered;  // the last span rendered
+  };
+
   std::string SpeechFilePath(const std::string& name) const;
-  unsigned PlayAndWait(const audio::MciCommand& play, char* reply, unsigned replyCapacity);
+  // Away from the normal speed or speech volume.
+  bool SpeechIsRendered() const;
+  bool RenderSpan(SpeechAlias& alias, const audio::MciCommand& play);
+  void ReportRenderFailure(const std::string& why);
+  unsigned PlayRendered(const RenderedSpeechFile& rendered, bool wait, char* reply, unsigned replyCapacity);
+  // range: " from <n> to <n>" or the like; spanMs bounds the wait.
+  unsigned PlayAndWait(const std::string& alias, const std::string& range, uint64_t spanMs, char* reply,
+                       unsigned replyCapacity);
 
   HINSTANCE instance_;
   ATOM windowClass_ = 0;
@@ -134,6 +154,9 @@ class Win32Platform final : public MessageQueuePlatform {
   bool rightButtonCaptured_ = false;
   SpeechWaitEnd lastWaitEnd_ = SpeechWaitEnd::Heard;
   SoundSettings sound_;
+  std::map<std::string, SpeechAlias> speechAliases_;
+  bool renderFailureReported_ = false;
+  std::vector<uint8_t> toneImage_;  // the scaled copy the system may be playing
 };
 
 }  // namespace pinorama::platform

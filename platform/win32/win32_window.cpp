@@ -1,30 +1,20 @@
 // The Windows platform's window: its class, creation and end, size and
 // place, and the console font it draws with.
+#include "platform/win32/win32_platform_impl.h"
+
+#include <mmsystem.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
 
+#include "platform/win32/system_error_text.h"
 #include "platform/win32/win32_platform.h"
-#include "platform/win32/win32_platform_impl.h"
 
 namespace pinorama::platform {
 namespace {
 
 constexpr char kWindowClassName[] = "PinoramaConsole";
-
-std::string SystemErrorText(DWORD error) {
-  char* text = nullptr;
-  const DWORD length = ::FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-  std::string result = length > 0 && text != nullptr ? std::string(text, length)
-                                                     : "error " + std::to_string(error);
-  if (text != nullptr) ::LocalFree(text);
-  while (!result.empty() && (result.back() == '\n' || result.back() == '\r' || result.back() == '.')) {
-    result.pop_back();
-  }
-  return result;
-}
 
 }  // namespace
 
@@ -46,6 +36,8 @@ Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
 }
 
 Win32Platform::~Win32Platform() {
+  // A tone may still be playing from the scaled copy about to go.
+  if (!toneImage_.empty()) ::sndPlaySoundA(nullptr, 0);
   ReleaseWindowImage();
   if (window_ != nullptr) {
     destroying_ = true;

@@ -228,3 +228,43 @@ pcm.capture {
 }
 ASOUNDRC
 }
+
+# A phrase's span in the speech file, from the phrase table, as "FROM TO".
+phrase_span() {
+  local source_dir
+  source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+  sed -nE "s/.*Phrase $1\{\"[a-z_0-9]+\", \"([0-9]+)\", \"([0-9]+)\"\}.*/\1 \2/p" \
+    "$source_dir/speech/phrases.h"
+}
+
+# Waits until FILE holds at least BYTES bytes (at most LIMIT s, default 30).
+wait_for_size() {
+  local file=$1 bytes=$2 limit=${3:-30}
+  for _ in $(seq $((limit * 10))); do
+    (( $(stat -c %s "$file" 2>/dev/null || echo 0) >= bytes )) && return 0
+    sleep 0.1
+  done
+  fail "$file has $(stat -c %s "$file" 2>/dev/null || echo 0) bytes after $limit s, expected $bytes"
+}
+
+# The phrases the title screen speaks: its three lines, then the menu's digit.
+title_phrases=(phrase_title_1 phrase_title_2 phrase_title_3 phrase_digit_1)
+
+# Whether CAPTURE starts with the title's spans of the speech file, sample
+# for sample, one after the other.  Sets title_bytes, the bytes they take.
+title_bytes=0
+heard_as_title_spans() {
+  local capture=$1 phrase from to bytes
+  title_bytes=0
+  for phrase in "${title_phrases[@]}"; do
+    read -r from to < <(phrase_span "$phrase")
+    [[ -n "$from" && -n "$to" ]] || fail "no span for $phrase in the phrase table"
+    bytes=$(( 2 * (to - from) ))
+    if ! cmp -s -n "$bytes" -i "$((44 + 2 * from)):$title_bytes" "$speech_file" "$capture"; then
+      echo "$phrase is not heard as the file's span $from-$to" >&2
+      return 1
+    fi
+    title_bytes=$(( title_bytes + bytes ))
+  done
+}
+

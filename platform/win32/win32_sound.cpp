@@ -1,0 +1,250 @@
+// The Windows platform's sound: speech through the multimedia commands of
+// winmm (the waveaudio device), tones through sndPlaySound with a memory
+// image.
+//
+// At the normal speech speed and volume the speech file's spans play as the
+// game asks for them.  Otherwise each span is rendered by the neutral audio
+// code (platform/audio/rendered_speech.h: the same stretcher and gain as the
+// mixer of the other front ends) into a temporary wave file, which plays
+// under an alias of its own in the span's place; it is closed and removed
+// with the game's alias, or with the next span.  Where rendering fails the
+// span plays from the speech file at the normal speed, and standard error
+// says why, once.  Tones are played from a copy whose samples carry the
+// tone volume.
+#include "platform/win32/win32_platform_impl.h"
+
+#include <mmsystem.h>
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <string>
+#include <variant>
+
+#include "platform/audio/mci_command.h"
+#include "platform/audio/rendered_speech.h"
+#include "platform/audio/volume.h"
+
+namespace pinorama::platform {
+namespace {
+
+bool IsFile(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The command language's aliases are not case-sensitive.
+std::string AliasKey(const std::string& alias) {
+  std::string key = alias;
+  std::transform(key.begin(), key.end(), key.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return key;
+}
+
+// The file's name in the system's own (wide) form, so that a folder named
+// in the ANSI code page is opened as the multimedia commands open it.
+std::filesystem::path NativePath(const std::string& path) {
+  const int length = ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
+  if (length > 0) {
+    ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
+  }
+  return std::filesystem::path(wide);
+}
+
+}  // namespace
+
+// The speech file: the current folder, then beside the program.
+std::string Win32Platform::SpeechFilePath(const std::string& name) const {
+  if (IsFile(name)) return name;
+  char program[MAX_PATH + 1] = {};
+  const DWORD length = ::GetModuleFileNameA(nullptr, program, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return std::string();
+  const std::string besideProgram = FolderOf(std::string(program, length)) + name;
+  return IsFile(besideProgram) ? besideProgram : std::string();
+}
+
+bool Win32Platform::SpeechIsRendered() const {
+  const SoundSettings normal;
+  return sound_.speechTempoPercent != normal.speechTempoPercent ||
+         sound_.speechVolumePercent != normal.speechVolumePercent;
+}
+
+unsigned Win32Platform::SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) {
+  using audio::kMciErrorFileNotFound;
+  using audio::kMciErrorUnrecognizedCommand;
+  using audio::MciCommand;
+  using audio::ParseMciCommand;
+  if (reply != nullptr && replyCapacity > 0) reply[0] = '\0';
+  const std::optional<MciCommand> parsed = ParseMciCommand(command);
+  if (!parsed) return kMciErrorUnrecognizedCommand;
+  switch (parsed->verb) {
+    case MciCommand::Verb::Open: {
+      const std::string path = SpeechFilePath(parsed->file);
+      if (path.empty()) return kMciErrorFileNotFound;
+      const std::string open = "open \"" + path + "\" type waveaudio alias " + parsed->alias;
+      const unsigned result = ::mciSendStringA(open.c_str(), reply, replyCapacity, nullptr);
+      if (result == 0) {
+        SpeechAlias& opened = speechAliases_[AliasKey(parsed->alias)];
+        opened = SpeechAlias{};
+        opened.path = path;
+      }
+      return result;
+    }
+    case MciCommand::Verb::SetTimeFormatSamples: {
+      const unsigned result = ::mciSendStringA(command, reply, replyCapacity, nullptr);
+      const auto opened = speechAliases_.find(AliasKey(parsed->alias));
+      if (result == 0 && opened != speechAliases_.end()) opened->second.samplesFormat = true;
+      return result;
+    }
+    case MciCommand::Verb::Play: {
+      const auto opened = speechAliases_.find(AliasKey(parsed->alias));
+      if (SpeechIsRendered() && opened != speechAliases_.end() && RenderSpan(opened->second, *parsed)) {
+        return PlayRendered(*opened->second.rendered, parsed->wait, reply, replyCapacity);
+      }
+      lastWaitEnd_ = SpeechWaitEnd::Heard;
+      if (!parsed->wait || window_ == nullptr) break;
+      // The span's length in samples of the speech file's rate.
+      const uint64_t spanMs =
+          parsed->to > parsed->from ? static_cast<uint64_t>(parsed->to - parsed->from) * 1000 / 22050 : 0;
+      return PlayAndWait(parsed->alias,
+                         " from " + std::to_string(parsed->from) + " to " + std::to_string(parsed->to), spanMs,
+                         reply, replyCapacity);
+    }
+    case MciCommand::Verb::Close:
+      // The rendered span's alias and file go before the speech file's.
+      speechAliases_.erase(AliasKey(parsed->alias));
+      break;
+  }
+  lastWaitEnd_ = SpeechWaitEnd::Heard;
+  return ::mciSendStringA(command, reply, replyCapacity, nullptr);
+}
+
+// Renders the span a play command names into its own file; false where the
+// span is to play from the speech file instead.
+bool Win32Platform::RenderSpan(SpeechAlias& alias, const audio::MciCommand& play) {
+  alias.rendered.reset();
+  if (!alias.file) {
+    auto opened = audio::PcmWaveFile::Open(NativePath(alias.path));
+    if (auto* file = std::get_if<std::unique_ptr<audio::PcmWaveFile>>(&opened)) {
+      alias.file = std::move(*file);
+    } else {
+      ReportRenderFailure("cannot read " + alias.path);
+      return false;
+    }
+  }
+  const audio::WaveLayout& layout = alias.file->Layout();
+  int64_t from = play.from, to = play.to;
+  if (!alias.samplesFormat) {  // milliseconds
+    from = from * layout.rate / 1000;
+    to = to * layout.rate / 1000;
+  }
+  // A span outside the file: the device answers for it as it always has.
+  if (from >= to || to > layout.Frames()) return false;
+  const std::optional<audio::PcmClip> span = alias.file->Read(from, to);
+  if (!span) {
+    ReportRenderFailure("cannot read " + alias.path);
+    return false;
+  }
+  const std::optional<std::vector<uint8_t>> image =
+      audio::RenderSpeechSpan(*span, sound_.speechTempoPercent, sound_.speechVolumePercent);
+  if (!image) {
+    ReportRenderFailure(alias.path + " is not 16-bit mono speech");
+    return false;
+  }
+  const uint64_t frames = (image->size() - audio::kWaveHeaderBytes) / 2;
+  const uint64_t lengthMs = frames * 1000 / static_cast<uint64_t>(layout.rate);
+  std::string why;
+  alias.rendered = RenderedSpeechFile::Open(*image, play.alias + "_ajustada", lengthMs, why);
+  if (!alias.rendered) {
+    ReportRenderFailure(why);
+    return false;
+  }
+  return true;
+}
+
+void Win32Platform::ReportRenderFailure(const std::string& why) {
+  if (renderFailureReported_) return;
+  renderFailureReported_ = true;
+  std::cerr << "pinorama: speech plays at the normal speed and volume: " << why << '\n';
+}
+
+unsigned Win32Platform::PlayRendered(const RenderedSpeechFile& rendered, bool wait, char* reply,
+                                     unsigned replyCapacity) {
+  if (wait && window_ != nullptr) {
+    return PlayAndWait(rendered.Alias(), " from 0", rendered.LengthMs(), reply, replyCapacity);
+  }
+  lastWaitEnd_ = SpeechWaitEnd::Heard;
+  const std::string play = "play " + rendered.Alias() + " from 0" + (wait ? " wait" : "");
+  return ::mciSendStringA(play.c_str(), reply, replyCapacity, nullptr);
+}
+
+// "play ... wait" that a request to end the program cuts short: the span is
+// played with a notification to the window (which wakes the wait when the
+// span ends; the device's mode says whether it has), and meanwhile the
+// system's messages are taken into the queue (none is dispatched to the
+// console) and looked at for a close, Alt+F4, Ctrl+Break or quit, and for a
+// key when the player lets keys cut speech short.  The wait is bounded by
+// the span's length and a margin.
+unsigned Win32Platform::PlayAndWait(const std::string& alias, const std::string& range, uint64_t spanMs,
+                                    char* reply, unsigned replyCapacity) {
+  lastWaitEnd_ = SpeechWaitEnd::Heard;
+  const std::string start = "play " + alias + range + " notify";
+  const unsigned result = ::mciSendStringA(start.c_str(), reply, replyCapacity, window_);
+  if (result != 0) return result;
+
+  const uint64_t deadline = ::GetTickCount64() + spanMs + 1000;
+  const std::string stop = "stop " + alias;
+  const std::string mode = "status " + alias + " mode";
+  for (;;) {
+    GatherInput();
+    if (EndRequestQueued()) {
+      ::mciSendStringA(stop.c_str(), nullptr, 0, nullptr);
+      lastWaitEnd_ = SpeechWaitEnd::EndRequested;
+      return 0;
+    }
+    if (sound_.keyCutsSpeech && KeyArrivalQueued()) {
+      ::mciSendStringA(stop.c_str(), nullptr, 0, nullptr);
+      lastWaitEnd_ = SpeechWaitEnd::KeyPressed;
+      return 0;
+    }
+    // Only "stopped" is the end: the device may say "seeking" or "not ready"
+    // on its way to playing.  A device that cannot say is taken as done.
+    char state[32] = {};
+    if (::mciSendStringA(mode.c_str(), state, sizeof state, nullptr) != 0 ||
+        std::string(state) == "stopped") {
+      return 0;
+    }
+    const uint64_t now = ::GetTickCount64();
+    if (now >= deadline) {
+      ::mciSendStringA(stop.c_str(), nullptr, 0, nullptr);
+      lastWaitEnd_ = SpeechWaitEnd::TimedOut;
+      return 0;
+    }
+    const auto timeout = static_cast<DWORD>(std::min<uint64_t>(deadline - now, 100));
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, timeout, QS_ALLINPUT);
+  }
+}
+
+// Any call stops the sound that is playing, so the previous scaled copy is
+// let go only after it.
+bool Win32Platform::PlayWaveImage(const uint8_t* wave, unsigned flags) {
+  std::vector<uint8_t> scaled;
+  const uint8_t* image = wave;
+  if (wave != nullptr && sound_.toneVolumePercent < 100) {
+    if (auto copy = audio::ScaledWaveImage(wave, audio::VolumeGain(sound_.toneVolumePercent))) {
+      scaled = std::move(*copy);
+      image = scaled.data();
+    }
+  }
+  const bool played = ::sndPlaySoundA(reinterpret_cast<const char*>(image), flags) != FALSE;
+  toneImage_.swap(scaled);
+  return played;
+}
+
+}  // namespace pinorama::platform
