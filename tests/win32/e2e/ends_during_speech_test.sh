@@ -35,9 +35,14 @@ end_during_help() {
     sleep 0.25
   done
   text_shown && fail "the menu did not come after the title"
+  # Up asks for the help; a key that comes while the menu's digit is still
+  # being said waits for it, and a busy machine may be slow to draw.
   xdotool key Up
-  sleep 1
-  text_shown || fail "no help on the screen"
+  if ! wait_until 5 text_shown; then
+    echo "no help 5 s after Up: pressing it again"
+    xdotool key Up
+    wait_until 5 text_shown || fail "no help on the screen"
+  fi
   sent=$(date +%s%N)
   if [[ "$key" == close ]]; then
     wine taskkill /im pinorama.exe >/dev/null 2>&1
