@@ -40,20 +40,8 @@ player_dir=$(wine winepath -u "$documents\\Pinorama" 2>/dev/null)
 
 # The installed game, started in the entry's folder: the title speech comes
 # from the speech file beside the program.
-mkdir -p "$work/home"
 capture=$work/capture.raw
-cat >"$work/home/.asoundrc" <<ASOUNDRC
-pcm.!default {
-  type plug
-  slave { pcm "capture" format S16_LE rate 22050 channels 1 }
-}
-pcm.capture {
-  type file
-  slave.pcm { type null }
-  file "|cat >>$capture"
-  format "raw"
-}
-ASOUNDRC
+capture_sound "$capture"
 (cd "$player_dir" && exec env HOME="$work/home" wine "C:\\Program Files\\Pinorama\\pinorama.exe" \
    >"$work/stdout.txt" 2>"$work/stderr.txt") &
 game_pid=$!
