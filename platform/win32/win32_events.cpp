@@ -32,6 +32,13 @@ void Win32Platform::PostNative(UINT message, WPARAM wParam, LPARAM lParam) {
 void Win32Platform::GatherInput() {
   MSG native{};
   while (::PeekMessageA(&native, nullptr, 0, 0, PM_REMOVE)) {
+    // A quit message posted to this thread, by the system or another
+    // program, has no window to go to: it ends the program as the
+    // console's own does.
+    if (native.message == WM_QUIT) {
+      PostQuit(static_cast<int>(native.wParam));
+      continue;
+    }
     ::TranslateMessage(&native);
     ::DispatchMessageA(&native);
   }
