@@ -36,9 +36,7 @@ ClipSource::ClipSource(PcmClip clip, bool loop, OutputFormat output)
 
 void ClipSource::StretchWith(pinorama::audio::SpeechStretcher& stretcher) {
   if (clip_.format != SampleFormat::S16 || clip_.channels != 1 || loop_ || position_ != 0) return;
-  std::vector<int16_t> samples(frames_);
-  for (size_t i = 0; i < samples.size(); ++i) samples[i] = ReadS16(clip_.bytes.data() + 2 * i);
-  stretched_.emplace(stretcher, std::move(samples));
+  stretched_.emplace(stretcher, S16Samples(clip_));
   window_.clear();
   // FillWindow keeps the window below this, so the callback never grows it.
   window_.reserve(kWindowSlack + 2 * kStretchedPiece);

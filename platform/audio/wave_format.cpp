@@ -65,6 +65,20 @@ std::vector<uint8_t> WaveImage(const PcmClip& clip) {
   return image;
 }
 
+std::vector<int16_t> S16Samples(const PcmClip& clip) {
+  std::vector<int16_t> samples(clip.bytes.size() / 2);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<int16_t>(ReadU16(clip.bytes.data() + 2 * i));
+  }
+  return samples;
+}
+
+std::vector<uint8_t> S16Bytes(std::span<const int16_t> samples) {
+  std::vector<uint8_t> bytes(2 * samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) PutLe16(bytes.data(), 2 * i, static_cast<uint16_t>(samples[i]));
+  return bytes;
+}
+
 std::optional<size_t> DeclaredWaveImageSize(const uint8_t* image) {
   if (image == nullptr || !IdIs(image, "RIFF") || !IdIs(image + 8, "WAVE")) return std::nullopt;
   return static_cast<size_t>(ReadU32(image + 4)) + kChunkHeaderBytes;

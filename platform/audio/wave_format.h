@@ -72,6 +72,11 @@ void WriteWaveHeader(uint8_t* image, SampleFormat format, int channels, uint32_t
 // The clip as a whole canonical RIFF/WAVE image.
 std::vector<uint8_t> WaveImage(const PcmClip& clip);
 
+// The samples of a 16-bit clip, interleaved as they are stored; and
+// samples as a 16-bit clip's little-endian bytes.
+std::vector<int16_t> S16Samples(const PcmClip& clip);
+std::vector<uint8_t> S16Bytes(std::span<const int16_t> samples);
+
 // The bytes of an image handed over by address only (sndPlaySound's
 // memory flag): as far as its header declares, if that is a plausible size
 // for a sound (at most kMaxWaveImageBytes).
