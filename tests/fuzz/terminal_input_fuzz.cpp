@@ -2,6 +2,7 @@
 // them (read and decoded by ncurses, then turned into keys and window
 // messages; decoded as the kitty keyboard protocol's key events; read as
 // answers to its query), and shows them as a screen.
+#include <poll.h>
 #include <unistd.h>
 
 #define NCURSES_WIDECHAR 1
@@ -97,9 +98,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Terminal terminal;
   if (size > 4096) return 0;
   Check(write(terminal.writeFd, data, size) == static_cast<ssize_t>(size));
-  for (const KeyStroke& key : terminal.screen->ReadKeys()) {
-    Check(key.phase == KeyPhase::Tap);
-    CheckMessages(key);
+  // ncurses stops at a character it cannot decode; the game reads on when
+  // the terminal is still readable, and so does this, until the pipe is
+  // empty (or it would fill over many inputs and the write would block).
+  const int readFd = fileno(terminal.input);
+  for (int reads = 0;; ++reads) {
+    for (const KeyStroke& key : terminal.screen->ReadKeys()) {
+      Check(key.phase == KeyPhase::Tap);
+      CheckMessages(key);
+    }
+    pollfd pending{readFd, POLLIN, 0};
+    if (poll(&pending, 1, 0) <= 0 || (pending.revents & POLLIN) == 0) break;
+    if (reads >= 64) {
+      // Not taken by ncurses at all: dropped, a read at a time while the
+      // pipe has some (a read of an empty pipe would wait).
+      char rest[4096];
+      if (read(readFd, rest, sizeof rest) <= 0) break;
+    }
   }
 
   // The same bytes from a terminal of the kitty keyboard protocol, cut in
