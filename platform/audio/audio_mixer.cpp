@@ -58,7 +58,7 @@ void ClipSource::FillWindow(uint64_t frame) {
 }
 
 float ClipSource::Sample(uint64_t frame, int channel) const {
-  if (stretched_) return static_cast<float>(window_[frame - windowStart_]) / 32768.0f;
+  if (stretched_) return static_cast<float>(window_[static_cast<size_t>(frame - windowStart_)]) / 32768.0f;
   const uint8_t* p = clip_.bytes.data() + frame * clip_.FrameBytes();
   if (clip_.format == SampleFormat::U8) {
     return (static_cast<float>(p[channel]) - 128.0f) / 128.0f;

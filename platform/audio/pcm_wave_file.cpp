@@ -38,7 +38,7 @@ std::optional<PcmClip> PcmWaveFile::Read(int64_t from, int64_t to) {
   clip.format = layout_.format;
   clip.channels = layout_.channels;
   clip.rate = layout_.rate;
-  clip.bytes.resize(static_cast<size_t>(to - from) * frameBytes);
+  clip.bytes.resize(static_cast<size_t>(static_cast<uint64_t>(to - from) * frameBytes));
   in_.clear();
   in_.seekg(static_cast<std::streamoff>(layout_.dataOffset + static_cast<uint64_t>(from) * frameBytes));
   if (!in_.read(reinterpret_cast<char*>(clip.bytes.data()),

@@ -18,7 +18,7 @@
 #include <utility>
 
 #include "platform/message_queue_platform.h"
-#include "platform/terminal/screen_characters.h"
+#include "platform/screen_characters.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/windows1252.h"
 

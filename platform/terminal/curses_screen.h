@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/terminal/cell_grid.h"
+#include "platform/cell_grid.h"
 #include "platform/terminal/key_strokes.h"
 #include "platform/terminal/kitty_keys.h"
 

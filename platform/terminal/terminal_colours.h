@@ -1,24 +1,14 @@
-// The console's 16 colours on a terminal's palette.  The console hands
-// colours over as RGB; they are the window's 16 (after TABCORES), so each
-// is found again by its number and shown as the terminal's colour of the
+// The console's 16 colours on a terminal's palette: each is found again by
+// its number (console_colours.h) and shown as the terminal's colour of the
 // same name.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/console_colours.h"
 
 namespace pinorama::platform {
-
-// The window's 16 colours in the console's numbering (0 black, 1 blue,
-// 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 light grey, 8..15 the
-// light ones).
-extern const std::array<Rgb, 16> kWindowColours;
-
-// The console colour number of an RGB colour: the window colour it is, or
-// else the nearest one.
-uint8_t ConsoleColourOf(Rgb colour);
 
 // The terminal's colour number (ANSI order: 0 black, 1 red, 2 green,
 // 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white, 8..15 bright) of a console

@@ -28,7 +28,7 @@
 
 #include "platform/message_queue_platform.h"
 #include "platform/posix/posix_file_system.h"
-#include "platform/terminal/cell_grid.h"
+#include "platform/cell_grid.h"
 #include "platform/terminal/curses_screen.h"
 #include "platform/terminal/terminal_audio.h"
 #include "platform/terminal/terminal_signals.h"

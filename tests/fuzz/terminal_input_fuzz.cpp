@@ -21,7 +21,7 @@
 
 #include "platform/message_queue_platform.h"
 #include "platform/windows1252.h"
-#include "platform/terminal/cell_grid.h"
+#include "platform/cell_grid.h"
 #include "platform/terminal/curses_screen.h"
 #include "platform/terminal/key_strokes.h"
 #include "platform/terminal/kitty_keys.h"

@@ -4,8 +4,8 @@
 
 #include "console/console.h"
 #include "platform/windows1252.h"
-#include "platform/terminal/cell_grid.h"
-#include "platform/terminal/screen_characters.h"
+#include "platform/cell_grid.h"
+#include "platform/screen_characters.h"
 #include "platform/terminal/terminal_colours.h"
 
 namespace pinorama::platform {

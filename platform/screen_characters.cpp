@@ -1,4 +1,4 @@
-#include "platform/terminal/screen_characters.h"
+#include "platform/screen_characters.h"
 
 #include "platform/windows1252.h"
 

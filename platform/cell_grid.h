@@ -1,6 +1,7 @@
-// The terminal's copy of the 80 x 25 screen: one character byte and two
-// colour numbers a cell.  The console draws with pixel positions; the
-// terminal reports a font one pixel wide and one high, so pixels are cells.
+// A text front end's copy of the 80 x 25 screen: one character byte and
+// two colour numbers a cell, in cell positions (the terminal reports a font
+// one pixel wide and one high, so its pixels are cells; the browser divides
+// by its cell size).
 #pragma once
 
 #include <array>

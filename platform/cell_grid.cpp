@@ -1,4 +1,4 @@
-#include "platform/terminal/cell_grid.h"
+#include "platform/cell_grid.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,0 +1,137 @@
+// The browser platform's class, shared by the files that define its
+// members: web_platform.cpp (window and drawing), web_waits.cpp (input and
+// every wait), web_sound.cpp (speech and tones) and web_system.cpp.  Not for
+// use outside the browser backend.
+//
+// What it implements of the boundary, and how:
+// - Messages: the page's key events (presses and releases, so the Braille
+//   chord keyboard works), the right button and the pointer for the
+//   magnifier, focus.  Waits go through the event pump: the program sleeps
+//   in a promise (Asyncify) that a queued event, a sound's end or a timer
+//   resolves; nothing runs while the game waits.
+// - Window: a virtual font of kCellWidth x kCellHeight pixels; the window
+//   is the 80 x 25 grid of cells shown as the page's 25 rows of text (only
+//   changed rows are sent); its title is the document's.
+// - Drawing: text runs, fills and copies on the grid; the magnifier is the
+//   game area scaled by the page.
+// - Sound: the speech command language over WebAudio; the speech is the
+//   page's decoded copy of the speech file, each phrase its span of it.
+// - System: the page's clock, the results file in the browser's storage,
+//   the settings the page's form keeps; the error box is drawn by the
+//   console in the screen.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/audio/audio_output.h"
+#include "platform/audio/speech_commands.h"
+#include "platform/cell_grid.h"
+#include "platform/event_pump.h"
+#include "platform/web/page_calls.h"
+#include "platform/web/page_rows.h"
+#include "platform/web/stored_files.h"
+
+namespace pinorama::platform {
+
+class WebPlatform final : public EventPumpPlatform,
+                          private audio::AudioOutput,
+                          private PhraseInProgress,
+                          private FileStore {
+ public:
+  // The console's pixels: a cell of the screen is this large.
+  static constexpr int kCellWidth = 8;
+  static constexpr int kCellHeight = 16;
+
+  WebPlatform();
+  ~WebPlatform() override;
+
+  // ---- Window ---------------------------------------------------------
+  SystemMetrics DisplayMetrics() override;
+  bool SelectConsoleFont(const FontRequest* request) override;
+  FontMetrics CurrentFontMetrics() override;
+  bool OpenWindow(const std::string& title, int width, int height) override;
+  void ShowConsoleWindow(bool maximized) override;
+  void SetWindowTitle(const std::string& title) override;
+  void CloseConsoleWindow() override;
+  bool WindowHasFocus() override { return windowOpen_ && focused_; }
+  Rect WindowFrame() override { return ClientRect(); }
+  std::string LastError() override { return lastError_; }
+
+  // ---- Drawing --------------------------------------------------------
+  void BeginDraw() override {}
+  void EndDraw() override {}
+  void DrawTextRun(int x, int y, const uint8_t* bytes, int count, Rgb text,
+                   Rgb background) override;
+  void FillArea(const Rect& rect, Rgb colour) override;
+  void CopyPixels(const Rect& source, int destX, int destY) override;
+  void CaptureWindowImage(int /*width*/, int /*height*/) override {}
+  void DrawStretchedImage(const Rect& source, const Rect& dest) override;
+  void ReleaseWindowImage() override;
+  void CreateCaretBar(int /*width*/, int /*height*/) override { caretExists_ = true; }
+  void MoveCaret(int x, int y) override { caret_ = Point{x, y}; }
+  void ShowCaretBar() override { caretShown_ = caretExists_; }
+  void DestroyCaretBar() override { caretExists_ = caretShown_ = false; }
+  void Beep(unsigned /*type*/) override {}
+
+  // ---- Sound ----------------------------------------------------------
+  unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;
+  bool PlayWaveImage(const uint8_t* wave, unsigned flags) override;
+  SpeechWaitEnd LastSpeechWaitEnd() override { return commands_.LastWaitEnd(); }
+  void ApplySoundSettings(const SoundSettings& settings) override;
+
+  // ---- System ---------------------------------------------------------
+  uint64_t MonotonicMs() override;
+  LocalDateTime LocalNow() override;
+  std::string ModulePath() override { return "pinorama"; }
+  // The page has no box of its own: the console draws one in the screen.
+  bool ShowErrorBox(const std::string& caption, const std::string& text) override;
+  std::unique_ptr<SettingsProfile> OpenSettings() override;
+  FileSystem& Files() override { return files_; }
+
+ protected:
+  Rect ClientRect() override;
+  void GatherInput() override;
+  void WaitForEvents(int timeoutMs) override;
+  void BeforeSleep() override { Present(); }
+
+ private:
+  // AudioOutput
+  std::variant<std::unique_ptr<audio::WaveSource>, audio::WaveFileError> OpenWaveFile(
+      std::string_view name) override;
+  audio::SpanStart PlaySpan(audio::WaveSource& file, int64_t from, int64_t to) override;
+  SpeechWaitEnd WaitForSpan(uint64_t limitMs) override;
+  void StopSpan() override;
+  bool PlayTone(audio::PcmClip clip, bool loop, bool wait) override;
+  void StopTone() override;
+  // PhraseInProgress: the phrase started last.
+  PhraseProgress Progress() override;
+  // FileStore: the browser's storage.
+  FileError Load(const std::string& name, std::optional<std::string>& bytes) override;
+  FileError Store(const std::string& name, const std::string& bytes) override;
+
+  // Sends the changed rows and the caret to the page.
+  void Present();
+  void PostKey(const ::PageInput& input);
+
+  CellGrid grid_;
+  ShownRows shownRows_;
+  bool windowOpen_ = false;
+  bool focused_ = false;
+  bool caretExists_ = false;
+  bool caretShown_ = false;
+  Point caret_{};
+  std::optional<Point> caretShownAt_;
+  std::string lastError_;
+
+  SoundSettings sound_;
+  audio::SpeechCommands commands_;
+  int phrase_ = 0;  // the number of the phrase started last
+  int tone_ = 0;
+
+  StoredFileSystem files_{*this};
+};
+
+}  // namespace pinorama::platform

@@ -1,0 +1,30 @@
+// Put in every page before its own scripts: a record of what the page asks
+// of WebAudio (each buffer source's start, with its buffer's length and
+// rate, and its stop), in window.pinoramaSounds, for the tests.
+(function () {
+  const sounds = [];
+  window.pinoramaSounds = sounds;
+  const proto = AudioBufferSourceNode.prototype;
+  const start = proto.start;
+  const stop = proto.stop;
+  proto.start = function (when, offset, duration) {
+    const buffer = this.buffer;
+    this._record = {
+      at: performance.now(), offset: offset || 0, duration: duration === undefined ? null : duration,
+      loop: this.loop, rate: buffer ? buffer.sampleRate : 0, frames: buffer ? buffer.length : 0,
+      channels: buffer ? buffer.numberOfChannels : 0, stoppedAt: null,
+      gain: this._gainNode ? this._gainNode.gain.value : null,
+    };
+    sounds.push(this._record);
+    return start.apply(this, arguments);
+  };
+  proto.stop = function () {
+    if (this._record && this._record.stoppedAt === null) this._record.stoppedAt = performance.now();
+    return stop.apply(this, arguments);
+  };
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target) {
+    if (this instanceof AudioBufferSourceNode && target instanceof GainNode) this._gainNode = target;
+    return connect.apply(this, arguments);
+  };
+})();
