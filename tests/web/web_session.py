@@ -208,3 +208,105 @@ class Browser:
     def ended(self):
         return self.js("return document.getElementById('ended').hidden ? null : "
                        "[window.pinoramaExitCode, document.getElementById('ended-text').textContent];")
+
+    # ---- The page's parts ---------------------------------------------------
+    def set_setting(self, name, value):
+        """Sets a field of the settings form as a player would leave it."""
+        self.js("const f = document.getElementById(arguments[0]);"
+                "if (f.type === 'checkbox') f.checked = arguments[1]; else f.value = arguments[1];"
+                "f.dispatchEvent(new Event('change', {bubbles: true}));", name, value)
+
+    def downloaded_results(self):
+        """The bytes behind the page's result.txt link, or None without it."""
+        return self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "const p = document.querySelector('#ended .results');"
+            "const link = document.querySelector('#ended .results a');"
+            "if (!p || p.hidden) { done(null); return; }"
+            "fetch(link.href).then(r => r.arrayBuffer()).then(b => done(Array.from(new Uint8Array(b))));")
+
+    def sounds(self):
+        return self.js("return window.pinoramaSounds;")
+
+    def failure(self):
+        return self.js("const f = document.getElementById('failure'); return f.hidden ? null : f.textContent;")
+
+
+RECORDER = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "sound_record.js")).read()
+SPEECH_RATE = 22050
+
+
+def phrase_spans(source_dir):
+    """Every phrase's span of the speech file, from speech/phrases.h."""
+    import re
+    text = open(os.path.join(source_dir, "speech", "phrases.h")).read()
+    return {name: (int(start), int(end)) for name, start, end in
+            re.findall(r'Phrase \w+\{"(\w+)", "(\d+)", "(\d+)"\}', text)}
+
+
+def spans_heard(sounds, spans):
+    """The phrases among the page's sounds played from the speech: by
+    their offset and length, the names of the spans they are."""
+    by_place = {(start, end): name for name, (start, end) in spans.items()}
+    heard = []
+    for sound in sounds:
+        if sound["duration"] is None or sound["frames"] < 1000000:
+            continue
+        start = round(sound["offset"] * SPEECH_RATE)
+        end = round((sound["offset"] + sound["duration"]) * SPEECH_RATE)
+        heard.append(by_place.get((start, end), f"{start}..{end}"))
+    return heard
+
+
+def tones(sounds):
+    """The sounds played from tone images: (frames, rate, loop)."""
+    return [(s["frames"], s["rate"], s["loop"]) for s in sounds if s["frames"] < 1000000]
+
+
+def run(test):
+    """Runs test(site, source_dir) with the site folder and the source
+    folder from the command line; prints PASS, or FAIL and exits 1."""
+    import sys
+    import traceback
+    site, source_dir = sys.argv[1], sys.argv[2]
+    try:
+        test(site, source_dir)
+    except Exception:
+        traceback.print_exc()
+        print("FAIL")
+        sys.exit(1)
+    print("PASS")
+
+
+def play_left_game(browser):
+    """From the title: Enter, then a hundred throws to the left, until the
+    save prompt.  Keys go ahead of the game, as a player who knows it types
+    (with INTERROMPER=S each cuts what is being said), a quarter of a second
+    apart: far from filling the key queue.  A key lost on a busy machine is
+    made up for: at the prompt an arrow only asks again."""
+    import time
+    browser.wait_for("the menu", lambda: browser.rows()[0].rstrip() == "1", timeout=40)
+    browser.press("Enter")
+    browser.wait_for("the game", lambda: "LANCE" in browser.rows()[0] or "FASE" in browser.rows()[0])
+    for _ in range(100):
+        browser.press("Left")
+        time.sleep(0.25)
+    deadline = time.monotonic() + 120
+    while browser.rows()[0].rstrip() != "QUER SALVAR SEUS DADOS?":
+        check(time.monotonic() < deadline, f"no save prompt; the screen: {browser.rows()[:2]}")
+        if "LANCE" in browser.rows()[0] and browser.caret_shown():
+            browser.press("Left")
+        time.sleep(0.5)
+
+
+def record_bytes(name, score, stamps):
+    """The record result.txt holds for a save at one of the stamps, each
+    (day, month, year, hour, minute)."""
+    return [("%d//%d//%d//\r\n%d//%d//\r\n%s//%d//\r\n" % (*stamp, name, score)).encode("cp1252")
+            for stamp in stamps]
+
+
+def now_stamp():
+    import datetime
+    now = datetime.datetime.now()
+    return (now.day, now.month, now.year, now.hour, now.minute)
