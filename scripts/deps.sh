@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Pinorama needs that are missing.
-# Usage: scripts/deps.sh play|test
+# Usage: scripts/deps.sh play|web|test
 #   play: build and run the game, and make its Debian package (the PNG icons
 #         need rsvg-convert, CPack needs `file`)
-#   test: all of play, and what the tests, benchmarks and fuzz targets need
+#   web:  build the browser version (scripts/web.sh): the speech file from a
+#         Linux build without the window, emscripten, the speech made Ogg
+#         Opus, the icons, and Python for the site's folder and its server
+#   test: all of play and web, and what the tests, benchmarks and fuzz
+#         targets need (the browser tests: Debian's Chromium, its WebDriver
+#         and Selenium)
 # Installs with --no-install-recommends: list every package a step needs,
 # even one that a recommendation brings on a desktop machine.
 set -euo pipefail
@@ -14,8 +19,15 @@ play_packages=(
   libsndfile1-dev libespeak-ng-dev espeak-ng-data libinih-dev libsoundtouch-dev
   librsvg2-bin file libncurses-dev
 )
+web_packages=(
+  build-essential cmake ninja-build pkg-config
+  libsndfile1-dev libespeak-ng-dev espeak-ng-data libinih-dev
+  emscripten opus-tools librsvg2-bin python3
+)
 test_packages=(
   "${play_packages[@]}"
+  "${web_packages[@]}"
+  chromium chromium-driver python3-selenium
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix
@@ -26,8 +38,9 @@ test_packages=(
 
 case "${1:-}" in
   play) wanted=("${play_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  *) echo "usage: $0 play|web|test" >&2; exit 2 ;;
 esac
 
 missing=()

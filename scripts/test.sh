@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Pinorama twice (plain, and with
 # AddressSanitizer + UndefinedBehaviorSanitizer), builds the fuzz targets
-# with clang, cross-builds the Windows program, and runs every test (the
-# Windows ones under Wine).
+# with clang, cross-builds the Windows program and the browser's, and runs
+# every test (the Windows ones under Wine, the browser's in headless
+# Chromium).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -35,4 +36,6 @@ cmake --build "$top/build/fuzz" -j "$jobs" --target pinorama_fuzzers
 run_ctest "$top/build/fuzz" -L fuzz
 echo "== Windows cross build (mingw-w64), tested under Wine"
 "$top/scripts/test_windows.sh" "$top/build/test"
+echo "== browser build (emscripten), played in headless Chromium"
+"$top/scripts/test_web.sh" "$top/build/test"
 echo "== all tests passed"

@@ -44,6 +44,16 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
         outputfile.write(data)
 
 
+class _Server(http.server.ThreadingHTTPServer):
+    allow_reuse_address = True
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that stops reading (a page reloaded, a test ending) is
+        # no failure of the site.
+        pass
+
+
 class SiteServer:
     """The site folder served over HTTP on 127.0.0.1."""
 
@@ -55,8 +65,7 @@ class SiteServer:
 
     def start(self):
         handler = functools.partial(_Handler, directory=self.folder)
-        http.server.ThreadingHTTPServer.allow_reuse_address = True
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), handler)
+        self.httpd = _Server(("127.0.0.1", self.port), handler)
         self.httpd.bytes_sent = 0
         self.httpd.paths = []
         self.port = self.httpd.server_address[1]
@@ -264,13 +273,14 @@ def tones(sounds):
 
 
 def run(test):
-    """Runs test(site, source_dir) with the site folder and the source
-    folder from the command line; prints PASS, or FAIL and exits 1."""
+    """Runs test(site, source_dir, *more) with the site folder, the source
+    folder and what else the command line gives; prints PASS, or FAIL and
+    exits 1."""
     import sys
     import traceback
     site, source_dir = sys.argv[1], sys.argv[2]
     try:
-        test(site, source_dir)
+        test(site, source_dir, *sys.argv[3:])
     except Exception:
         traceback.print_exc()
         print("FAIL")
