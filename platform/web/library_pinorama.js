@@ -101,6 +101,13 @@ mergeInto(LibraryManager.library, {
     Module['page'].audio.stopTone();
   },
 
+  pinorama_audio_running: function () {
+    return Module['page'].audio.running() ? 1 : 0;
+  },
+  pinorama_audio_suspend: function () {
+    Module['page'].audio.suspend();
+  },
+
   pinorama_page_ended: function (exitCode, message) {
     Module['page'].ended(exitCode, UTF8ToString(message));
   },

@@ -74,6 +74,10 @@ int pinorama_audio_play_tone(const float* samples, int frames, int channels, int
                              int loop);
 int pinorama_audio_tone_playing(int tone);
 void pinorama_audio_stop_tone();
+// Whether the audio context is running (rendering, if only silence); and
+// suspending it while nothing sounds.  The next sound resumes it.
+int pinorama_audio_running();
+void pinorama_audio_suspend();
 
 // ---- Ends -------------------------------------------------------------
 // The program is over with this exit code; `message` (UTF-8, may be empty)

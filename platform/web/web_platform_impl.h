@@ -39,6 +39,7 @@ namespace pinorama::platform {
 class WebPlatform final : public EventPumpPlatform,
                           private audio::AudioOutput,
                           private PhraseInProgress,
+                          private IdleSoundDevice,
                           private FileStore {
  public:
   // The console's pixels: a cell of the screen is this large.
@@ -96,6 +97,7 @@ class WebPlatform final : public EventPumpPlatform,
   void GatherInput() override;
   void WaitForEvents(int timeoutMs) override;
   void BeforeSleep() override { Present(); }
+  IdleSoundDevice* SoundDevice() override { return this; }
 
  private:
   // AudioOutput
@@ -108,6 +110,10 @@ class WebPlatform final : public EventPumpPlatform,
   void StopTone() override;
   // PhraseInProgress: the phrase started last.
   PhraseProgress Progress() override;
+  // IdleSoundDevice: a running audio context renders silence for ever; a
+  // game waiting for a key suspends it, and the next sound resumes it.
+  bool DeviceOpen() const override;
+  void ReleaseIdleDevice() override;
   // FileStore: the browser's storage.
   FileError Load(const std::string& name, std::optional<std::string>& bytes) override;
   FileError Store(const std::string& name, const std::string& bytes) override;

@@ -134,4 +134,8 @@ bool WebPlatform::PlayTone(audio::PcmClip clip, bool loop, bool wait) {
 
 void WebPlatform::StopTone() { pinorama_audio_stop_tone(); }
 
+bool WebPlatform::DeviceOpen() const { return pinorama_audio_running() != 0; }
+
+void WebPlatform::ReleaseIdleDevice() { pinorama_audio_suspend(); }
+
 }  // namespace pinorama::platform

@@ -185,19 +185,31 @@
           return -1;
         });
     },
+    // Made while the page loads, suspended: opening the sound device can
+    // take seconds, which "Jogar" should not wait for.
+    prepare() {
+      if (this.context) return;
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return;
+      this.context = new Context();
+      this.context.onstatechange = () => input.wake();
+      if (this.context.state === 'running') this.context.suspend();
+    },
     // In the player's gesture ("Jogar"): browsers let sound start only then.
     start() {
-      if (!this.context) {
-        const Context = window.AudioContext || window.webkitAudioContext;
-        if (!Context) return;
-        this.context = new Context();
-        this.context.onstatechange = () => input.wake();
-      }
-      if (this.context.state === 'suspended') this.context.resume();
+      this.prepare();
+      if (this.context && this.context.state === 'suspended') this.context.resume();
     },
     // The speech's frames once decoded, -1 without speech.
     whenSpeechDecoded() {
       return this.speechReady || Promise.resolve(-1);
+    },
+    running() {
+      return !!this.context && this.context.state === 'running';
+    },
+    // Nothing sounds: the context stops rendering silence.
+    suspend() {
+      if (this.running() && !(this.phrase.state === 0) && !this.tone.playing) this.context.suspend();
     },
     speechSamples(from, count) {
       if (!this.speech) return new Float32Array(0);
@@ -596,6 +608,7 @@
 
   offlineReady().then(() => {
     sound.load();
+    sound.prepare();
     return newInstance();
   }).then((instance) => {
     reader = instance;
