@@ -3,7 +3,8 @@
 rows of the game area (the accessibility tree), no live region, the game
 area named and left with Tab; the title spoken as its spans; the magnifier
 under the right button; "f" Enter: the three exit tones, then the page
-says that the program ended, and "Jogar de novo" plays again."""
+says that the program ended; "Jogar de novo" plays again, and Ctrl+Break
+ends that game at once."""
 from web_session import (RECORDER, Browser, SiteServer, check, phrase_spans, run, spans_heard,
                          tones)
 
@@ -79,9 +80,13 @@ def test(site, source_dir):
                   f"the exit tones: {exit_tones}")
             check(browser.failure() is None, f"a failure: {browser.failure()}")
 
-            # Another game from the ended page: its title again.
+            # Another game from the ended page: its title again; Ctrl+Break
+            # ends it at once, while the title is spoken.
             browser.click("#again")
             browser.wait_for("the title again", lambda: browser.rows()[0].rstrip() == "PINORAMA", timeout=20)
+            browser.press("Pause", modifiers=2)
+            code, text = browser.wait_for("the ended page after Ctrl+Break", browser.ended, timeout=10)
+            check(code == 255 and "Ctrl+Break" in text, f"Ctrl+Break ended with {code}: {text!r}")
     finally:
         server.stop()
 

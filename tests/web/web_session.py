@@ -278,9 +278,12 @@ def run(test):
     exits 1."""
     import sys
     import traceback
+    import inspect
     site, source_dir = sys.argv[1], sys.argv[2]
+    # The speech file, to the tests that take it.
+    more = sys.argv[3:len(inspect.signature(test).parameters) + 1]
     try:
-        test(site, source_dir, *sys.argv[3:])
+        test(site, source_dir, *more)
     except Exception:
         traceback.print_exc()
         print("FAIL")

@@ -331,11 +331,17 @@
     setRow(row, html) {
       if (this.rows[row]) this.rows[row].innerHTML = html;
     },
+    blink: 0,
     setCaret(visible, column, row) {
       const caret = $('caret');
       caret.hidden = !visible;
       caret.style.setProperty('--column', column);
       caret.style.setProperty('--row', row);
+      caret.classList.remove('off');
+      clearInterval(this.blink);
+      this.blink = 0;
+      const still = window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+      if (visible && !still) this.blink = setInterval(() => caret.classList.toggle('off'), 530);
     },
     setFont(face, weight) {
       const area = $('screen');
