@@ -18,7 +18,8 @@ TIMING = """
   document.addEventListener('click', (event) => {
     if (event.target && event.target.id === 'play') window.pinoramaTimes.play = performance.now();
   }, true);
-  document.addEventListener('keydown', (event) => window.pinoramaTimes.keys.push(event.timeStamp), true);
+  document.addEventListener('keydown', (event) => window.pinoramaTimes.keys.push(
+      [event.timeStamp, performance.now()]), true);
   new MutationObserver(() => {
     const times = window.pinoramaTimes;
     if (times.play !== null && times.firstScreen === null &&
@@ -115,7 +116,7 @@ def main():
 
             # A key to its tone: throws, each key pressed when the game waits for it.
             browser.press("Enter")
-            latencies = []
+            latencies, handled = [], []
             for _ in range(8):
                 browser.wait_for("a throw's prompt", lambda: "LANCE" in browser.rows()[0] and browser.caret_shown(),
                                  timeout=40)
@@ -123,11 +124,13 @@ def main():
                 browser.press("Left")
                 tone = browser.wait_for("the tone", lambda: [s for s in browser.sounds()[count:] if s["loop"]])
                 key = browser.js("return window.pinoramaTimes.keys[window.pinoramaTimes.keys.length - 1];")
-                latencies.append(tone[0]["at"] - key)
+                latencies.append(tone[0]["at"] - key[0])
+                handled.append(tone[0]["at"] - key[1])
             quantum = 128 / browser.js("return window.pinoramaPage.sound.context.sampleRate;") * 1000
             print(f"Key to its tone scheduled: median {statistics.median(latencies):.2f} ms, "
-                  f"worst {max(latencies):.2f} ms over {len(latencies)} throws "
-                  f"(one render quantum: {quantum:.2f} ms)")
+                  f"worst {max(latencies):.2f} ms over {len(latencies)} throws from the key event's "
+                  f"time; from the page's handler median {statistics.median(handled):.2f} ms, worst "
+                  f"{max(handled):.2f} ms (one render quantum: {quantum:.2f} ms)")
     finally:
         server.stop()
 
