@@ -1,11 +1,9 @@
 // The browser platform's ties to the page: the local time, the error box's
 // text, the settings the page keeps and the browser's storage.
-#include <sys/time.h>
-
-#include <ctime>
 #include <iostream>
 #include <vector>
 
+#include "platform/posix/local_time.h"
 #include "platform/web/web_platform_impl.h"
 #include "platform/windows1252.h"
 
@@ -22,23 +20,8 @@ FileError StorageError(int code) {
 
 }  // namespace
 
-LocalDateTime WebPlatform::LocalNow() {
-  timeval now{};
-  gettimeofday(&now, nullptr);
-  const time_t seconds = now.tv_sec;
-  tm local{};
-  localtime_r(&seconds, &local);
-  LocalDateTime result;
-  result.year = local.tm_year + 1900;
-  result.month = local.tm_mon + 1;
-  result.day = local.tm_mday;
-  result.dayOfWeek = local.tm_wday;
-  result.hour = local.tm_hour;
-  result.minute = local.tm_min;
-  result.second = local.tm_sec;
-  result.millisecond = static_cast<int>(now.tv_usec / 1000);
-  return result;
-}
+// The browser's libc keeps the page's time zone.
+LocalDateTime WebPlatform::LocalNow() { return LocalTimeNow(); }
 
 bool WebPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
   std::cerr << Windows1252ToUtf8(caption) << ": " << Windows1252ToUtf8(text) << '\n';

@@ -7,21 +7,18 @@ held together), then Enter, quits."""
 import os
 import tempfile
 
-from web_session import RECORDER, Browser, SiteServer, check, run
+from web_session import check, game_page, run
 
 SETTINGS = b"[VIDEO]\r\nCORFUNDO=1\r\nCORLETRA=14 ; amarelo\r\n[BRAILLE]\r\nMODO=1\r\n[PINORAMA]\r\nVELOCIDADE=$C8\r\n"
 
 
 def test(site, source_dir):
-    server = SiteServer(site).start()
     folder = tempfile.mkdtemp(prefix="pinorama-settings-")
     ini = os.path.join(folder, "QUORVA.INI")
     with open(ini, "wb") as out:
         out.write(SETTINGS)
     try:
-        with Browser() as browser:
-            browser.before_load(RECORDER)
-            browser.open_game(server.url)
+        with game_page(site) as browser:
             browser.driver.find_element("id", "inifile").send_keys(ini)
             shown = browser.wait_for("the form showing the file", lambda: browser.js(
                 "const v = (id) => document.getElementById(id).value;"
@@ -50,7 +47,6 @@ def test(site, source_dir):
             code, _ = browser.wait_for("the ended page", browser.ended, timeout=20)
             check(code == 0, f"exit code {code}")
     finally:
-        server.stop()
         os.remove(ini)
         os.rmdir(folder)
 

@@ -31,17 +31,27 @@ TIMING = """
 """
 
 
-def cpu_ticks(profile):
-    """User and system ticks of every process of the browser with this profile."""
-    total = 0
+def browser_processes(profile):
+    """The /proc folders of every process of the browser with this profile,
+    with their command lines."""
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
         try:
             with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-                if profile.encode() not in cmdline.read():
-                    continue
-            with open(f"/proc/{pid}/stat") as stat:
+                line = cmdline.read()
+        except OSError:
+            continue
+        if profile.encode() in line:
+            yield f"/proc/{pid}", line
+
+
+def cpu_ticks(profile):
+    """User and system ticks of every process of the browser with this profile."""
+    total = 0
+    for folder, _ in browser_processes(profile):
+        try:
+            with open(f"{folder}/stat") as stat:
                 fields = stat.read().rsplit(")", 1)[1].split()
             total += int(fields[11]) + int(fields[12])
         except OSError:
@@ -52,15 +62,11 @@ def cpu_ticks(profile):
 def renderer_rss_kb(profile):
     """The resident memory of the page's renderer process."""
     best = 0
-    for pid in os.listdir("/proc"):
-        if not pid.isdigit():
+    for folder, line in browser_processes(profile):
+        if b"--type=renderer" not in line:
             continue
         try:
-            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-                line = cmdline.read()
-            if profile.encode() not in line or b"--type=renderer" not in line:
-                continue
-            with open(f"/proc/{pid}/status") as status:
+            with open(f"{folder}/status") as status:
                 for entry in status:
                     if entry.startswith("VmRSS:"):
                         best = max(best, int(entry.split()[1]))

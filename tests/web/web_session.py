@@ -4,6 +4,7 @@ stopped and started again), and Debian's headless Chromium driven over the
 DevTools protocol through chromedriver, with a new empty profile for each
 session.  A test waits on what the page shows or plays, never on a fixed
 time."""
+import contextlib
 import functools
 import http.server
 import os
@@ -239,6 +240,23 @@ class Browser:
 
     def failure(self):
         return self.js("const f = document.getElementById('failure'); return f.hidden ? null : f.textContent;")
+
+
+@contextlib.contextmanager
+def game_page(site, *scripts):
+    """The site served and opened in a new browser, with the sound recorder
+    and each of `scripts` run in every page before its own, once "Jogar"
+    can be pressed."""
+    server = SiteServer(site).start()
+    try:
+        with Browser() as browser:
+            browser.before_load(RECORDER)
+            for script in scripts:
+                browser.before_load(script)
+            browser.open_game(server.url)
+            yield browser
+    finally:
+        server.stop()
 
 
 RECORDER = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "sound_record.js")).read()
