@@ -24,6 +24,9 @@ int main() {
     // shows and says it.
     pinorama_page_ended(-1, failure.what());
     return 1;
+  } catch (...) {
+    pinorama_page_ended(-1, "");
+    return 1;
   }
   pinorama_page_ended(code, error.c_str());
   return code;
