@@ -41,11 +41,12 @@ StderrCapture::StderrCapture() {
   }
   gKept.store(kept);
   gRealStderr.store(real);
+  active_ = true;
 }
 
-StderrCapture::~StderrCapture() { GiveBack(); }
-
-bool StderrCapture::Active() const { return gRealStderr.load() >= 0; }
+StderrCapture::~StderrCapture() {
+  if (active_) GiveBack();
+}
 
 void StderrCapture::GiveBack() {
   const int real = gRealStderr.exchange(-1);

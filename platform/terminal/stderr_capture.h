@@ -17,10 +17,12 @@ class StderrCapture {
   StderrCapture(const StderrCapture&) = delete;
   StderrCapture& operator=(const StderrCapture&) = delete;
 
-  bool Active() const;
-  // The same as the destructor, once for the process, with calls that are
+  // What the destructor does, once for the process, with calls that are
   // safe in a signal handler: for an end that runs no destructor.
   static void GiveBack();
+
+ private:
+  bool active_ = false;
 };
 
 }  // namespace pinorama::platform

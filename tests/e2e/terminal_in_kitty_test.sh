@@ -15,13 +15,8 @@ prepare_program
 export XDG_CONFIG_HOME="$work/no-config" XDG_CONFIG_DIRS="$work/no-config"
 
 socket="unix:$work/kitty.sock"
-(cd "$work" && exec env LANG=C.UTF-8 SDL_AUDIODRIVER=dummy kitty --config NONE \
-   -o allow_remote_control=socket-only --listen-on "$socket" \
-   -o initial_window_width=100c -o initial_window_height=30c \
-   sh -c './pinorama --terminal 2>stderr.txt; echo $? >exit.txt' >kitty.log 2>&1) &
-game_pid=$!
-
-screen_text() { kitty @ --to "$socket" get-text 2>/dev/null || true; }
+# kitty's screen as text; a kitty too busy to answer gives nothing this time.
+screen_text() { timeout 10 kitty @ --to "$socket" get-text 2>/dev/null || true; }
 # wait_for_screen REGEX [SECONDS]: until kitty's screen shows it.
 wait_for_screen() {
   local pattern=$1 limit=${2:-10}
@@ -34,15 +29,46 @@ wait_for_screen() {
   return 1
 }
 
-wait_for_screen '^1 *$' 30 || fail "no menu in kitty: $(cat "$work/kitty.log")"
-wait_for_window
-xdotool windowfocus "$window_id"
+# The game in a new kitty, at its menu, with the keyboard.  The game starts
+# once kitty has its window up and answers, so that kitty is not still busy
+# starting when the game asks for the keyboard protocol.
+start_in_kitty() {
+  rm -f "$work/go" "$work/exit.txt" "$work/kitty.sock"
+  (cd "$work" && exec env LANG=C.UTF-8 SDL_AUDIODRIVER=dummy kitty --config NONE \
+     -o allow_remote_control=socket-only --listen-on "$socket" \
+     -o initial_window_width=100c -o initial_window_height=30c \
+     sh -c 'while [ ! -e go ]; do sleep 0.05; done
+            ./pinorama --terminal 2>stderr.txt; echo $? >exit.txt' >kitty.log 2>&1) &
+  game_pid=$!
+  for _ in $(seq 300); do
+    [[ -S "$work/kitty.sock" ]] && timeout 10 kitty @ --to "$socket" ls >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  touch "$work/go"
+  wait_for_screen '^1 *$' 30 || fail "no menu in kitty: $(cat "$work/kitty.log")"
+  wait_for_window
+  xdotool windowfocus "$window_id"
+}
 
-# Dots 1-2-4: f.
-xdotool key ctrl+alt+shift+F11
-sleep 0.5
-chord f d j
-wait_for_screen '^1f *$' 5 || fail "the chord did not type f"
+# The switch on, and dots 1-2-4: f.
+chord_after_switch() {
+  xdotool key ctrl+alt+shift+F11
+  sleep 0.5
+  chord f d j
+  wait_for_screen '^1f *$' 5
+}
+
+start_in_kitty
+if ! chord_after_switch; then
+  # The game awaits each answer to its keyboard protocol question at most
+  # 400 ms; on a machine too busy for kitty to answer in time, the chords
+  # are off (and the switch says so).  Once more, in a new kitty.
+  echo "the chord keyboard was off: once more" >&2
+  kill "$game_pid" 2>/dev/null || true
+  wait "$game_pid" 2>/dev/null || true
+  start_in_kitty
+  chord_after_switch || fail "the chord did not type f"
+fi
 xdotool key BackSpace Return
 wait_for_screen '^PRIMEIRO LANCE' 10 || fail "no first throw"
 for _ in $(seq 100); do
