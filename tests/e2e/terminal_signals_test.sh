@@ -19,7 +19,7 @@ expect_modes_back() {
   keys -l "clear; stty -g | cmp -s - modes-before.txt && echo modes-kept || echo modes-changed"
   keys Enter
   wait_for_text '^modes-(kept|changed)$' 5 || fail "no answer from stty"
-  pane | grep -q '^modes-kept$' || fail "$1: the terminal's modes are not the shell's: $(stty -g </dev/null 2>&1 | head -c 0)$(pane | grep modes)"
+  pane | grep -q "^modes-kept$" || fail "$1: the terminal's modes are not the shell's"
   local title
   title=$(t display -p '#{pane_title}')
   [[ "$title" == "$title_before" ]] || fail "$1: the title is '$title', not '$title_before'"
