@@ -20,10 +20,10 @@ intptr_t KeyParam(const KeyEvent& event) {
 }
 
 uint8_t SwitchAliasModifiers(uint8_t virtualKey, uint8_t modifiers) {
-  if (modifiers == (kModCtrl | kModShift) && (virtualKey == vk::F11 || virtualKey == vk::F12)) {
-    return kModCtrl | kModAlt;
-  }
-  return modifiers;
+  const bool switchKey = virtualKey == vk::F11 || virtualKey == vk::F12;
+  const bool alias = modifiers == (kModCtrl | kModShift) ||
+                     modifiers == (kModCtrl | kModAlt | kModShift);
+  return switchKey && alias ? uint8_t{kModCtrl | kModAlt} : modifiers;
 }
 
 std::optional<uint8_t> ControlCharacter(uint8_t virtualKey, uint8_t modifiers) {

@@ -45,9 +45,12 @@ bool IsSystemKey(const KeyEvent& event);
 intptr_t KeyParam(const KeyEvent& event);
 
 // The modifiers the console is to see with a key.  The Braille keyboard's
-// switches, Ctrl+Alt+F11 and Ctrl+Alt+F12, are on Ctrl+Shift+F11 and
-// Ctrl+Shift+F12 as well: X desktops keep the Ctrl+Alt ones for switching
-// terminals, and some Windows graphics drivers take them as hot keys.
+// switches, Ctrl+Alt+F11 and Ctrl+Alt+F12, are on Ctrl+Shift+F11/F12 and
+// Ctrl+Alt+Shift+F11/F12 as well: X desktops keep the Ctrl+Alt ones for
+// switching terminals and some Windows graphics drivers take them as hot
+// keys; kitty keeps Ctrl+Shift+F11 for its full screen.  Ctrl+Alt+Shift is
+// taken by none of them (nor by foot, WezTerm or the browsers), so it is the
+// one binding that reaches the game everywhere.
 uint8_t SwitchAliasModifiers(uint8_t virtualKey, uint8_t modifiers);
 
 // The character a key types whatever the layout: Enter 13 and Backspace 8,

@@ -129,6 +129,7 @@ std::unique_ptr<CursesScreen> CursesScreen::OpenOn(const char* type, FILE* outpu
   s->inputFd_ = fileno(input);
   s->output_ = output;
   tcgetattr(s->inputFd_, &s->shellModes_);
+  s->text_ = TextDecoder(LocaleTextEncoding());
   if (type == nullptr) type = std::getenv("TERM");
   s->screen_ = newterm(type, output, input);
   if (s->screen_ == nullptr) {
@@ -353,12 +354,29 @@ std::vector<KeyStroke> CursesScreen::ReadKeyEvents() {
 std::vector<TerminalInput> CursesScreen::ReadInput() {
   std::vector<TerminalInput> input;
   if (lost_) return input;
+  auto addText = [&input](const std::vector<char32_t>& text) {
+    for (const char32_t c : text) input.push_back(TerminalInput{false, c});
+  };
+  // Bytes, decoded here rather than by ncurses, which drops the byte after
+  // a broken sequence.
   for (;;) {
-    wint_t value = 0;
-    const int kind = wget_wch(stdscr, &value);
-    if (kind == ERR) break;
-    if (kind == KEY_CODE_YES && value == KEY_RESIZE) continue;
-    input.push_back(TerminalInput{kind == KEY_CODE_YES, static_cast<uint32_t>(value)});
+    const int code = wgetch(stdscr);
+    if (code == ERR) {
+      // The rest of a character comes with it, or as soon as the rest of
+      // an escape sequence would.
+      pollfd terminal{inputFd_, POLLIN, 0};
+      if (text_.Waiting() && poll(&terminal, 1, get_escdelay()) > 0) continue;
+      addText(text_.Flush());
+      break;
+    }
+    if (code == KEY_RESIZE) continue;
+    if (code >= KEY_MIN) {
+      addText(text_.Flush());
+      input.push_back(TerminalInput{true, static_cast<uint32_t>(code)});
+      continue;
+    }
+    const char byte = static_cast<char>(code);
+    addText(text_.Feed(std::string_view(&byte, 1)));
   }
   return input;
 }

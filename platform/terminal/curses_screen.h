@@ -22,6 +22,7 @@
 #include "platform/cell_grid.h"
 #include "platform/terminal/key_strokes.h"
 #include "platform/terminal/kitty_keys.h"
+#include "platform/terminal/terminal_text.h"
 
 struct screen;
 
@@ -103,6 +104,8 @@ class CursesScreen {
   std::unordered_map<int, KeyStroke> keyCodes_;
   bool smallShown_ = false;
   bool lost_ = false;
+  // Text typed, in the terminal's character set.
+  TextDecoder text_;
   // The kitty protocol's key events, when the terminal speaks it; and the
   // strokes read while it was being asked for.
   std::optional<kitty::KeyDecoder> keyEvents_;

@@ -62,7 +62,7 @@ const std::vector<NamedKey>& TerminfoKeyNames();
 // Ctrl+Alt, "\EOP" -> "\E[1;5P" for Ctrl); nullopt for other shapes.
 std::optional<std::string> ModifiedSequence(std::string_view plain, uint8_t modifiers);
 
-// What get_wch gave: a key code or a character.
+// What the terminal sent: a key code, as ncurses matched it, or a character.
 struct TerminalInput {
   bool isKeyCode = false;
   uint32_t value = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/key_messages.h"
 #include "platform/message_queue_platform.h"
+#include "platform/terminal/terminal_text.h"
 #include "platform/windows1252.h"
 
 namespace pinorama::platform::kitty {
@@ -237,13 +238,6 @@ std::vector<KeyStroke> SequenceStrokes(std::string_view parameters, char final) 
   return {KeyStroke{*key, modifiers, {}, *phase}};
 }
 
-size_t Utf8Length(uint8_t lead) {
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
 // The character at the start of `text`: its length, and its stroke if it
 // makes one.  Length 0 when it is cut at the end.
 struct CharacterAt {
@@ -252,18 +246,9 @@ struct CharacterAt {
 };
 
 CharacterAt DecodeCharacter(std::string_view text) {
-  const auto lead = static_cast<uint8_t>(text[0]);
-  size_t length = Utf8Length(lead);
-  if (length > text.size()) {
-    // Cut, unless a byte that cannot continue it is already there.
-    for (size_t k = 1; k < text.size(); ++k) {
-      if ((static_cast<uint8_t>(text[k]) & 0xC0) != 0x80) return {1, std::nullopt};
-    }
-    return {0, std::nullopt};
-  }
-  const std::vector<char32_t> decoded = DecodeUtf8(text.substr(0, length));
-  if (decoded.size() != 1 || (decoded[0] == 0xFFFD && lead != 0xEF)) return {1, std::nullopt};
-  return {length, CharacterStroke(decoded[0])};
+  const TextCharacter c = DecodeTextCharacter(text, TextEncoding::Utf8);
+  if (c.length == 0) return {};
+  return {c.length, CharacterStroke(c.codePoint)};
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ class QueryAnswers {
 // Turns what the terminal sends into key strokes: the protocol's CSI u
 // forms and the legacy-shaped CSI 1;mods:event A..Z and CSI n;mods:event ~
 // with their event types; anything else a terminal sends (text, ESC x,
-// SS3) as taps.  Malformed and unknown sequences are dropped whole.
+// SS3) as taps, text as terminal_text.h decodes it.  Malformed and unknown
+// sequences are dropped whole.
 class KeyDecoder {
  public:
   // The strokes of `bytes`, which follow those given before.  A sequence

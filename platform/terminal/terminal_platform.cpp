@@ -13,6 +13,7 @@
 namespace pinorama::platform {
 
 std::unique_ptr<Platform> CreateTerminalPlatform(std::string& error) {
+  auto stderrKept = std::make_unique<StderrCapture>();
   // Our handlers first: the screen library then leaves these signals alone.
   auto signals = std::make_unique<SignalPipe>();
   if (!signals->Ok()) {
@@ -21,22 +22,23 @@ std::unique_ptr<Platform> CreateTerminalPlatform(std::string& error) {
   }
   std::unique_ptr<CursesScreen> screen = CursesScreen::Open(error);
   if (!screen) return nullptr;
-  return std::make_unique<TerminalPlatform>(std::move(signals), std::move(screen));
+  return std::make_unique<TerminalPlatform>(std::move(signals), std::move(screen),
+                                            std::move(stderrKept));
 }
 
 TerminalPlatform::TerminalPlatform(std::unique_ptr<SignalPipe> signals,
-                                   std::unique_ptr<CursesScreen> screen)
-    : signals_(std::move(signals)),
+                                   std::unique_ptr<CursesScreen> screen,
+                                   std::unique_ptr<StderrCapture> stderrKept)
+    : stderrKept_(std::move(stderrKept)),
+      signals_(std::move(signals)),
       screen_(std::move(screen)),
-      crashRestore_(std::make_unique<CrashRestore>(STDOUT_FILENO, screen_->RestoreSequence(),
-                                                   screen_->ShellModes())),
+      fatalRestore_(std::make_unique<FatalSignalRestore>(
+          STDOUT_FILENO, screen_->RestoreSequence(), screen_->ShellModes())),
       audio_(SpeechSearchFolders(), this) {}
 
 TerminalPlatform::~TerminalPlatform() {
   screen_.reset();  // the terminal as it was
-  crashRestore_.reset();
-  // Said in the terminal while the game ran; kept where the shell shows it.
-  for (const std::string& error : errorsForAfter_) std::cerr << error << '\n';
+  fatalRestore_.reset();
 }
 
 SystemMetrics TerminalPlatform::DisplayMetrics() {
@@ -124,12 +126,7 @@ void TerminalPlatform::Present() {
 }
 
 bool TerminalPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
-  const std::string line = Windows1252ToUtf8(caption) + ": " + Windows1252ToUtf8(text);
-  if (terminalLost_ || isatty(STDERR_FILENO) == 0) {
-    std::cerr << line << '\n';
-  } else {
-    errorsForAfter_.push_back(line);
-  }
+  std::cerr << Windows1252ToUtf8(caption) << ": " << Windows1252ToUtf8(text) << '\n';
   if (terminalLost_) return true;
   std::vector<std::string> lines{caption, ""};
   size_t start = 0;

@@ -30,6 +30,8 @@
 #include "platform/posix/posix_file_system.h"
 #include "platform/cell_grid.h"
 #include "platform/terminal/curses_screen.h"
+#include "platform/terminal/fatal_signals.h"
+#include "platform/terminal/stderr_capture.h"
 #include "platform/terminal/terminal_audio.h"
 #include "platform/terminal/terminal_signals.h"
 
@@ -37,7 +39,8 @@ namespace pinorama::platform {
 
 class TerminalPlatform final : public MessageQueuePlatform, private SdlEventSink {
  public:
-  TerminalPlatform(std::unique_ptr<SignalPipe> signals, std::unique_ptr<CursesScreen> screen);
+  TerminalPlatform(std::unique_ptr<SignalPipe> signals, std::unique_ptr<CursesScreen> screen,
+                   std::unique_ptr<StderrCapture> stderrKept = nullptr);
   ~TerminalPlatform() override;
 
   // ---- Messages -------------------------------------------------------
@@ -87,7 +90,8 @@ class TerminalPlatform final : public MessageQueuePlatform, private SdlEventSink
   LocalDateTime LocalNow() override;
   std::string ModulePath() override;
   // The box is text over the screen, waiting for Enter, Space or Escape;
-  // always shown (on standard error alone when the terminal is gone).
+  // always shown (on standard error alone when the terminal is gone), and
+  // on standard error, which has it once the terminal is given back.
   bool ShowErrorBox(const std::string& caption, const std::string& text) override;
   std::unique_ptr<SettingsProfile> OpenSettings() override;
   FileSystem& Files() override { return files_; }
@@ -120,9 +124,12 @@ class TerminalPlatform final : public MessageQueuePlatform, private SdlEventSink
   void LoseTerminal();
   void PostKeys(const std::vector<KeyStroke>& strokes);
 
+  // Kept aside from before the screen comes up to after everything that
+  // may write there (the sound's shutdown too) is gone.
+  std::unique_ptr<StderrCapture> stderrKept_;
   std::unique_ptr<SignalPipe> signals_;
   std::unique_ptr<CursesScreen> screen_;
-  std::unique_ptr<CrashRestore> crashRestore_;
+  std::unique_ptr<FatalSignalRestore> fatalRestore_;
   TerminalAudio audio_;
   PosixFileSystem files_;
   CellGrid grid_;
@@ -132,7 +139,6 @@ class TerminalPlatform final : public MessageQueuePlatform, private SdlEventSink
   bool caretShown_ = false;
   Point caret_{};
   std::string lastError_;
-  std::vector<std::string> errorsForAfter_;
 };
 
 }  // namespace pinorama::platform

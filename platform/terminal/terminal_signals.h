@@ -1,13 +1,9 @@
 // Signals in a terminal: the interrupt, hang-up, termination and window
 // size signals are turned into bytes on a pipe that the input wait polls
-// (the self-pipe trick), and a crash gives the terminal back before the
-// program dies.  Signal handlers can reach only process-wide state, so this
-// file keeps the little there is.
+// (the self-pipe trick).  The signals that end the program at once are
+// fatal_signals.h's.
 #pragma once
 
-#include <termios.h>
-
-#include <string>
 #include <vector>
 
 namespace pinorama::platform {
@@ -31,17 +27,6 @@ class SignalPipe {
  private:
   int readFd_ = -1;
   int writeFd_ = -1;
-};
-
-// On SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT: writes `restore` to fd and
-// sets its terminal modes back to `modes`, then lets the signal go on to
-// the handler that was there before (a sanitizer's) or to its default.
-class CrashRestore {
- public:
-  CrashRestore(int fd, const std::string& restore, const termios& modes);
-  ~CrashRestore();
-  CrashRestore(const CrashRestore&) = delete;
-  CrashRestore& operator=(const CrashRestore&) = delete;
 };
 
 }  // namespace pinorama::platform

@@ -4,7 +4,8 @@
 # typed one, and "f" (dots 1-2-4) then Enter quits. The switch key turns the
 # mode off, after which the same keys type their own letters. The X server's
 # keymap takes Ctrl+Alt+F12 for itself (a screen switch that no client ever
-# sees), so the switch goes by the program's other binding, Ctrl+Shift+F12.
+# sees), so the switches go by the program's other bindings, Ctrl+Alt+Shift
+# and Ctrl+Shift.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/lib_window.sh"
 start_display
@@ -39,6 +40,11 @@ line_empty() {
 cell_of() { convert "$work/$1.png" -crop "${cell_w}x${cell_h}+${cell_w}+0" +repage "$work/$1-cell.png"; }
 
 start_at_menu
+# The binding that every desktop passes: off, and on again in mode 1.
+xdotool key ctrl+alt+shift+F12
+sleep 0.5
+xdotool key ctrl+alt+shift+F11
+sleep 0.5
 # Dots 1-3-4-6: "x".
 chord f s j l
 wait_until 3 one_char_echoed chord-x || fail "the chord echoed no single character"

@@ -7,7 +7,7 @@
 # types f and Enter quits.  Ctrl+Shift+F11 and Ctrl+Shift+F12 switch it as
 # in the window, after which f types f.  At the end the terminal has its
 # keyboard mode and title back, also after Ctrl+Break (SIGINT), SIGTERM, a
-# crash and the error box (which takes the protocol's Enter).  A terminal
+# crash, SIGUSR1 and the error box (which takes the protocol's Enter).  A terminal
 # that answers only the device attributes keeps the chords off: the switch
 # sounds the "off" tone and f types f.
 set -euo pipefail
@@ -91,10 +91,11 @@ play --kitty "$menu" "${on_off[@]}" 'sleep 500' \
   'send \e[102;;102u' 'send \e[102;1:3u' 'wait f' "${enter[@]}"
 expect_tones 800 1600 100
 
-# The other ends: Ctrl+Break (SIGINT), SIGTERM, a crash.
+# The other ends: Ctrl+Break (SIGINT), SIGTERM, a crash, a signal that ends it.
 play --kitty --end 'exit 255' "$menu" 'signal 2'
 play --kitty --end 'exit 0' "$menu" 'signal 15'
 play --kitty --end 'signal 11' "$menu" 'signal 11'
+play --kitty --end 'signal 10' "$menu" 'signal 10'
 
 # The error box: result.txt cannot be written (it is a folder).  A whole game
 # of left throws, each key pressed and released, then the name Ana.

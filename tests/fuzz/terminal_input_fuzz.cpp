@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the terminal front end as a terminal would send
-// them (read and decoded by ncurses, then turned into keys and window
-// messages; decoded as the kitty keyboard protocol's key events; read as
-// answers to its query), and shows them as a screen.
+// them (read through ncurses and decoded as text, then turned into keys and
+// window messages; decoded as the kitty keyboard protocol's key events; read
+// as answers to its query; decoded as text alone), and shows them as a
+// screen.
 #include <poll.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "platform/terminal/curses_screen.h"
 #include "platform/terminal/key_strokes.h"
 #include "platform/terminal/kitty_keys.h"
+#include "platform/terminal/terminal_text.h"
 
 namespace {
 
@@ -98,9 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Terminal terminal;
   if (size > 4096) return 0;
   Check(write(terminal.writeFd, data, size) == static_cast<ssize_t>(size));
-  // ncurses stops at a character it cannot decode; the game reads on when
-  // the terminal is still readable, and so does this, until the pipe is
-  // empty (or it would fill over many inputs and the write would block).
+  // The game reads on when the terminal is still readable, and so does
+  // this, until the pipe is empty (or it would fill over many inputs and the
+  // write would block).
   const int readFd = fileno(terminal.input);
   for (int reads = 0;; ++reads) {
     for (const KeyStroke& key : terminal.screen->ReadKeys()) {
@@ -128,6 +130,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::vector<KeyStroke> after = decoder.Feed("\x1b[102;1:3u");
   Check(!after.empty() && after.back() == (KeyStroke{'F', 0, {}, KeyPhase::Release}));
+
+  // The same bytes as text, cut in the same place: every byte below 0x80
+  // comes out as itself, in order; a broken sequence takes none of them.
+  TextDecoder text;
+  std::vector<char32_t> decoded = text.Feed(bytes.substr(0, cut));
+  for (const std::vector<char32_t>& more : {text.Feed(bytes.substr(cut)), text.Flush()}) {
+    decoded.insert(decoded.end(), more.begin(), more.end());
+  }
+  Check(decoded.size() <= size && !text.Waiting());
+  std::u32string asciiOut, asciiIn;
+  for (const char32_t c : decoded) {
+    if (c < 0x80) asciiOut += c;
+  }
+  for (const char byte : bytes) {
+    if (static_cast<uint8_t>(byte) < 0x80) asciiIn += static_cast<char32_t>(byte);
+  }
+  Check(asciiOut == asciiIn);
 
   // The same bytes as answers to the protocol's query: whatever came before,
   // an answer after it is read as one.

@@ -41,6 +41,33 @@ TEST(KeyMessagesTest, SystemKeysAndTheCharactersNoLayoutChanges) {
   }
 }
 
+// Every binding of the Braille switches reaches the console as Ctrl+Alt:
+// Ctrl+Alt+Shift passes where the desktop or the terminal keeps Ctrl+Alt
+// and Ctrl+Shift for itself; other sets are left as they are.
+TEST(KeyMessagesTest, BrailleSwitchBindings) {
+  constexpr uint8_t kCtrlAlt = kModCtrl | kModAlt;
+  struct Case {
+    uint8_t key, modifiers, seen;
+  };
+  const Case cases[] = {
+      {vk::F11, kCtrlAlt, kCtrlAlt},
+      {vk::F12, kCtrlAlt, kCtrlAlt},
+      {vk::F11, kModCtrl | kModShift, kCtrlAlt},
+      {vk::F12, kModCtrl | kModShift, kCtrlAlt},
+      {vk::F11, kCtrlAlt | kModShift, kCtrlAlt},
+      {vk::F12, kCtrlAlt | kModShift, kCtrlAlt},
+      {vk::F11, kModCtrl, kModCtrl},
+      {vk::F12, kModAlt | kModShift, kModAlt | kModShift},
+      {vk::F11, kModShift, kModShift},
+      {vk::F10, kModCtrl | kModShift, kModCtrl | kModShift},
+      {vk::F1, kCtrlAlt | kModShift, kCtrlAlt | kModShift},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SwitchAliasModifiers(c.key, c.modifiers), c.seen)
+        << "key " << int{c.key} << " modifiers " << int{c.modifiers};
+  }
+}
+
 TEST(KeyMessagesTest, DownThenCharacterOrUpWithTheirParameters) {
   const KeyEvent down{vk::Return, 0, true, false};
   const KeyEvent repeat{vk::Return, 0, true, true};

@@ -150,6 +150,42 @@ TEST(TerminalKeysTest, SeveralKeysInOneRead) {
   EXPECT_EQ(keys[3], (KeyStroke{vk::Return, 0, 13}));
 }
 
+// A byte that starts no UTF-8 character (what a Latin-1 terminal sends for
+// é, a sequence cut short or malformed) is that byte in Windows-1252, and
+// the bytes after it stand on their own: the Enter after it stays an Enter.
+TEST(TerminalKeysTest, BrokenUtf8IsTakenAsWindows1252AndSwallowsNothing) {
+  struct BrokenCase {
+    std::string bytes;
+    std::vector<uint8_t> typed;
+  };
+  const std::vector<BrokenCase> cases = {
+      {"\xe9", {0xE9}},                         // é from a Latin-1 terminal
+      {"\xc3", {0xC3}},                         // the first byte of é alone
+      {"\xff", {0xFF}},                         // never in UTF-8
+      {"\x80", {0x80}},                         // a continuation byte alone: €
+      {"\xe2\x82", {0xE2, 0x82}},               // € cut after two of its bytes
+      {"\xf0\x9f\x98", {0xF0, 0x9F, 0x98}},     // an emoji cut short
+      {"\xc0\xa9", {0xC0, 0xA9}},               // overlong
+      {"\xed\xa0\x80", {0xED, 0xA0, 0x80}},     // a surrogate
+      {"\xf4\x90\x80\x80", {0xF4, 0x80, 0x80}},  // beyond U+10FFFF; 0x90 types nothing
+      {"\xe9" "a", {0xE9, 'a'}},
+      {"\x81", {}},                             // undefined in Windows-1252: nothing
+      {"\xc3\xa9", {0xE9}},                     // whole, as before: é
+  };
+  PipedTerminal terminal("xterm-256color");
+  for (const BrokenCase& c : cases) {
+    const std::vector<KeyStroke> keys = terminal.Keys(c.bytes + "\r");
+    const std::string shown = testing::PrintToString(c.bytes);
+    ASSERT_FALSE(keys.empty()) << shown;
+    EXPECT_EQ(keys.back(), (KeyStroke{vk::Return, 0, 13})) << shown;
+    std::vector<uint8_t> typed;
+    for (size_t i = 0; i + 1 < keys.size(); ++i) typed.push_back(keys[i].character.value_or(0));
+    EXPECT_EQ(typed, c.typed) << shown;
+  }
+  // With nothing after it, it comes after the short wait for the rest.
+  EXPECT_EQ(terminal.Keys("\xe9"), (std::vector<KeyStroke>{{0, 0, 0xE9}}));
+}
+
 // The messages of a key, as the window's keyboard sends them: key-down,
 // its character (never with Alt), key-up at once.
 TEST(TerminalKeysTest, MessagesOfAKey) {

@@ -110,12 +110,17 @@ TEST(KittyKeysTest, AnswersAndMalformedSequencesGiveNoKeyAndStopNothing) {
       {"\x1b[1;5y", {}},                 // unknown final
       {"\x1b[99~", {}},
       {"\x1b[2;5A", {}},                 // only 1 before a letter
-      {"\x80\xff", {}},                  // not UTF-8
       {tooLong.c_str(), {}},
       // Broken off by the next sequence, which comes through.
       {"\x1b[1;5\x1b[97;;97u", {{'A', 0, 'a', kPress}}},
       {"\x1b[12\r", {{vk::Return, 0, 13, kTap}}},
-      {"\xc3\x1b[13u", {{vk::Return, 0, 13, kPress}}},
+  });
+  // Bytes that start no UTF-8 character stand for themselves in
+  // Windows-1252, as without the protocol; what follows comes through.
+  ExpectDecoded({
+      {"\x80\xff", {{0, 0, 0x80, kTap}, {0, 0, 0xFF, kTap}}},
+      {"\xc3\x1b[13u", {{0, 0, 0xC3, kTap}, {vk::Return, 0, 13, kPress}}},
+      {"\xe9\r", {{0, 0, 0xE9, kTap}, {vk::Return, 0, 13, kTap}}},
   });
 }
 
