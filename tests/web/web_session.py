@@ -16,6 +16,7 @@ import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common import utils as selenium_utils
 
 CHROMIUM = os.environ.get("PINORAMA_CHROMIUM", "/usr/bin/chromium")
 CHROMEDRIVER = os.environ.get("PINORAMA_CHROMEDRIVER", "/usr/bin/chromedriver")
@@ -95,6 +96,18 @@ def free_port():
         return probe.getsockname()[1]
 
 
+class LoopbackService(Service):
+    """ChromeDriver reached at 127.0.0.1: Selenium asks for "localhost", which a bare
+    root with no /etc/hosts cannot resolve."""
+
+    @property
+    def service_url(self):
+        return f"http://127.0.0.1:{self.port}"
+
+    def is_connectable(self):
+        return selenium_utils.is_connectable(self.port, "127.0.0.1")
+
+
 class Browser:
     """Headless Chromium with a profile of its own, removed at the end."""
 
@@ -109,7 +122,7 @@ class Browser:
                          "--window-size=1280,900", f"--user-data-dir={self.profile}", *extra_arguments):
             options.add_argument(argument)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        self.driver = webdriver.Chrome(service=LoopbackService(CHROMEDRIVER), options=options)
         self.driver.set_script_timeout(60)
 
     def close(self):
