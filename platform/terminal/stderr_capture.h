@@ -5,7 +5,13 @@
 // the real standard error, in order, once the terminal is given back.
 #pragma once
 
+#include <sys/types.h>
+
 namespace pinorama::platform {
+
+// What is kept at most; past it, writes to standard error fail, and a line
+// says so once the terminal is given back.
+inline constexpr off_t kStderrKeptLimit = off_t{1} << 20;
 
 class StderrCapture {
  public:
