@@ -1,6 +1,7 @@
-// The front ends built into this binary: a window, and later a text
-// terminal or the native Windows one.  Each backend that the build enables
-// adds one row to the table in front_ends.cpp.
+// The front ends built into this binary: the window (SDL) and the text
+// terminal on Linux, the native window on Windows.  Each backend that the
+// build enables adds one row to the table in front_ends.cpp; the browser's
+// build has a main of its own (web_main.cpp) and no table.
 #pragma once
 
 #include <memory>

@@ -25,6 +25,18 @@
 //      MonotonicMs, LocalNow, ModulePath, ShowErrorBox, OpenSettings,
 //      Files (its failures mapped to file_system.h's FileErrorKind, each
 //      with the system's own code).
+//  [ ] Override where the default does not fit (each has one here):
+//      ReportsKeyReleases (true: say false where the keyboard never reports
+//      a release, as in a terminal without the kitty protocol, so that
+//      the chord keyboard knows), LastSpeechWaitEnd (Heard: report why the
+//      last phrase's wait ended where it can end otherwise),
+//      ApplySoundSettings (nothing: take the volumes and speed where the
+//      backend's sound applies them).
+//  [x] Sound: platform/audio/audio_output.h is the cheap route --
+//      implement its small AudioOutput (open a wave file, play a span and
+//      wait for it, play or stop a tone): SpeechCommands runs
+//      SendSpeechCommand's language over it, and wave_format.h and
+//      volume.h read and scale PlayWaveImage's sounds.
 //  [x] Shared pieces to build them from: key_messages.h (what a key press
 //      sends: key-down, character, key-up, lParam bits), messages.h (message
 //      numbers, virtual-key names, modifier and mouse bits), windows1252.h
