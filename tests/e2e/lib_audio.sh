@@ -70,3 +70,24 @@ audio_tones() {
       if (NR % size == 0) window_end() }
     END { window_end(); flush() }'
 }
+
+# Prints where a capture holds a sine of HZ at AMPLITUDE (of full scale) or
+# more, one a line: start and length in ms, read in 20 ms windows (Goertzel).
+# Unlike audio_tones it finds a tone heard over speech.
+audio_tone_at() {
+  local file=$1 hz=$2 amplitude=$3
+  od -An -v -t f4 -w4 "$file" | awk -v rate="$audio_rate" -v hz="$hz" -v min="$amplitude" '
+    function window_end() {
+      a = 2 * sqrt(s1 * s1 + s2 * s2 - c * s1 * s2) / size
+      if (a >= min) { if (run == 0) start = windows; run++ } else flush()
+      windows++; s1 = 0; s2 = 0
+    }
+    function flush() {
+      if (run > 0) printf "%d %d\n", start * 20, run * 20
+      run = 0
+    }
+    BEGIN { size = int(rate / 50); c = 2 * cos(2 * 3.14159265358979 * hz / rate) }
+    { s = $1 + c * s1 - s2; s2 = s1; s1 = s
+      if (NR % size == 0) window_end() }
+    END { flush() }'
+}
