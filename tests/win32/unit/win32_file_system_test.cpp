@@ -113,10 +113,12 @@ TEST_F(Win32FileSystemTest, GamesSavingAtOnceLeaveEveryRecordWhole) {
   for (int game = 0; game < kGames; ++game) {
     games.emplace_back([&, game] {
       Win32FileSystem own;
+      std::string name = "G";
+      name += std::to_string(game);
       start.arrive_and_wait();
       for (int n = 0; n < kRecordsEach; ++n) {
         if (game::ProbeResultsFile(own, path)) ++failures;
-        const game::ResultRecord record{1, 1, 2000, 0, 0, "G" + std::to_string(game), n};
+        const game::ResultRecord record{1, 1, 2000, 0, 0, name, n};
         if (game::AppendRecord(own, path, game::FormatRecord(record))) ++failures;
       }
     });
