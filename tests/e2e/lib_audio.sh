@@ -91,3 +91,19 @@ audio_tone_at() {
       if (NR % size == 0) window_end() }
     END { flush() }'
 }
+
+# wait_for_tone FILE HZ AMPLITUDE [SECONDS]: waits until a capture being
+# written holds such a tone (see audio_tone_at) and goes on past its end,
+# 10 s at most.
+wait_for_tone() {
+  local file=$1 hz=$2 amplitude=$3 limit=${4:-10} start length written_ms
+  for _ in $(seq $((limit * 4))); do
+    if [[ -s "$file" ]]; then
+      written_ms=$(( $(stat -c %s "$file") / 4 * 1000 / audio_rate ))
+      read -r start length < <(audio_tone_at "$file" "$hz" "$amplitude" | head -n 1) || true
+      [[ -n "${start:-}" ]] && (( start + length + 40 < written_ms )) && return 0
+    fi
+    sleep 0.25
+  done
+  return 1
+}

@@ -13,7 +13,7 @@ wait_for_text '^PINORAMA *$' 10 || fail "no title"
 keys -l "$(printf 'x%.0s' $(seq 70))"
 # They are taken once the title has been said: 64 of them echoed at the menu.
 wait_for_text "^1x{64} *\$" 20 || fail "the menu does not show the 64 keys that fit"
-sleep 1  # the beep, if any, is over and in the capture
+wait_for_tone "$work/sound.raw" 1000 0.25 || fail "no beep for the keys lost"
 kill -TERM "$(game_process)"
 expect_exit 0 5
 mapfile -t beeps < <(audio_tone_at "$work/sound.raw" 1000 0.25)
