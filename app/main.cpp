@@ -1,4 +1,6 @@
 // Pinorama: bowling for blind and low-vision players, followed by ear.
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -46,6 +48,22 @@ void PrintUsage() {
       << platform::kExitAborted << " Ctrl+Break. More in pinorama(6).\n";
 }
 
+// The text of --help and --version is their whole work: when it could not
+// all be written (a full disk, a closed or broken output), say so on
+// standard error and fail, as command-line tools do.
+int FinishOutput() {
+  std::cout.flush();
+  bool written = !std::cout.fail();
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) written = false;
+  const int error = errno;
+  if (written) return platform::kExitNormal;
+  std::cerr << "pinorama: cannot write the output";
+  if (error != 0) std::cerr << ": " << std::strerror(error);
+  std::cerr << '\n';
+  return platform::kExitIoError;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,11 +71,11 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
       PrintUsage();
-      return platform::kExitNormal;
+      return FinishOutput();
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
       std::cout << "pinorama " << PINORAMA_VERSION << '\n';
-      return platform::kExitNormal;
+      return FinishOutput();
     }
     if (argc != 2 || !IsFrontEndOption(FrontEnds(), argv[1])) {
       std::cerr << "pinorama: unknown argument '" << argv[1] << "' (try --help)\n";

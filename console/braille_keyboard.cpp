@@ -97,8 +97,12 @@ bool BrailleKeyboard::ChordKeyUp(uint8_t virtualKey) {
       c = ApplyBrailleSigns(c);
     }
   }
-  if (c != NoCharMarker && host_.QueuedKeyCount() < kKeyQueueSize) {
-    host_.AppendKey(c);
+  if (c != NoCharMarker) {
+    if (host_.QueuedKeyCount() < kKeyQueueSize) {
+      host_.AppendKey(c);
+    } else {
+      host_.KeyDropped();
+    }
   }
   ChordDots = 0;
   return true;

@@ -16,6 +16,8 @@ class BrailleHost {
   virtual int QueuedKeyCount() = 0;
   // Appends one byte to the key queue (the caller has checked the room).
   virtual void AppendKey(uint8_t code) = 0;
+  // A character did not fit in the full queue and is lost.
+  virtual void KeyDropped() = 0;
   virtual bool CtrlHeld() = 0;
 
  protected:

@@ -171,6 +171,7 @@ class Console final : private platform::WindowProcedure, private BrailleHost {
   int QueuedKeyCount() override { return KeyCount; }
   void AppendKey(uint8_t code) override;
   bool CtrlHeld() override;
+  void KeyDropped() override;
 
   // Screen internals
   void NextLine(int& spanStart, int& spanEnd);
@@ -199,7 +200,8 @@ class Console final : private platform::WindowProcedure, private BrailleHost {
   void DrawMagnified(int x, int y);
   void ReleaseMagnifierImage();
 
-  // Appends one byte when the queue has room.
+  // Appends one byte when the queue has room; a player's key that does not
+  // fit is dropped and heard (KeyDropped).
   void QueueKey(uint8_t code);
   void QueueExtendedKey(uint8_t code);
 
@@ -209,6 +211,8 @@ class Console final : private platform::WindowProcedure, private BrailleHost {
   std::ostream output_;
   std::istream input_;
   bool atExitDone_ = false;
+  // When the last beep for a dropped key was given.
+  std::optional<uint64_t> dropBeepMs_;
   bool closing_ = false;
 };
 

@@ -30,21 +30,41 @@ constexpr std::array<uint8_t, 10> AltDigitCodes{129, 120, 121, 122, 123,
 
 bool IsAsciiLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// Keys lost one after another within this time are told by one beep.
+constexpr uint64_t kDropBeepGapMs = 500;
+
 }  // namespace
 
 void Console::QueueKey(uint8_t code) {
-  if (KeyCount >= static_cast<int>(KeyQueue.size())) return;
+  if (KeyCount >= static_cast<int>(KeyQueue.size())) {
+    KeyDropped();
+    return;
+  }
   KeyQueue[static_cast<size_t>(KeyCount++)] = code;
 }
 
 // A 0 is never queued without its code byte.
 void Console::QueueExtendedKey(uint8_t code) {
-  if (KeyCount > static_cast<int>(KeyQueue.size()) - 2) return;
+  if (KeyCount > static_cast<int>(KeyQueue.size()) - 2) {
+    KeyDropped();
+    return;
+  }
   KeyQueue[static_cast<size_t>(KeyCount++)] = 0;
   KeyQueue[static_cast<size_t>(KeyCount++)] = code;
 }
 
 void Console::AppendKey(uint8_t code) { QueueKey(code); }
+
+// The queue keeps its 64 bytes and drops what does not fit, but never in
+// silence: the player hears the short default beep and knows to type the key
+// again.  A burst of lost keys (typed ahead during a long phrase) gives one
+// beep, not one each that would go on long after the burst.
+void Console::KeyDropped() {
+  const uint64_t now = platform_.MonotonicMs();
+  if (dropBeepMs_ && now - *dropBeepMs_ < kDropBeepGapMs) return;
+  dropBeepMs_ = now;
+  platform_.Beep(0);
+}
 
 bool Console::CtrlHeld() { return platform_.IsKeyHeld(platform::vk::Control); }
 
@@ -110,7 +130,6 @@ uint16_t Console::EditLine(uint8_t* buffer, uint16_t capacity) {
 
 void Console::QueueTypedChar(uint8_t c) {
   if (Braille.BrailleMode != 0 && (c == ' ' || IsAsciiLetter(c))) return;
-  if (KeyCount >= static_cast<int>(KeyQueue.size())) return;
   const bool ctrl = CtrlHeld();
   if (c == 8 && ctrl) {
     QueueKey(127);
@@ -144,7 +163,6 @@ bool Console::TranslateKeyDown(uint8_t vk) {
     }
   }
   if (!ctrl && Braille.BrailleMode != 0 && Braille.ChordKeyDown(vk)) return true;
-  if (KeyCount > 62) return true;
   const auto row = std::find_if(ExtendedKeyTable.begin(), ExtendedKeyTable.end(),
                                 [vk](const ExtendedKey& k) { return k.virtualKey == vk; });
   if (row == ExtendedKeyTable.end()) return true;

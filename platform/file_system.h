@@ -41,11 +41,20 @@ enum class OpenMode {
   // Create an empty file; fails with AlreadyExists if there is one.  A link to a
   // file that does not exist yet creates the file the link points to.
   CreateNew,
-  Append,     // existing file, writing at its end (and reading, where allowed)
+  // Existing file, writing at its end (and reading, where allowed).  The
+  // file is held for this handle alone until Close: another program
+  // appending meanwhile waits its turn, so that what one looks at, writes
+  // and cuts back is never mixed with another's record.
+  Append,
 };
 
+// How long an Append open waits for another program that holds the file
+// (saving one record takes far less); past it the file is InUse.
+inline constexpr unsigned kAppendWaitMs = 10000;
+
 // Every operation returns a FileError, of kind None on success.  Opening
-// never waits, and what is neither a plain file nor a character device is
+// never waits for a reader or a device (only for another program's append,
+// see OpenMode::Append), and what is neither a plain file nor a character device is
 // refused with NotAFile and left as it is: a folder, a named pipe, a socket
 // or a disk.
 class FileSystem {

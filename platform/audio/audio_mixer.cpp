@@ -137,6 +137,11 @@ std::unique_ptr<ClipSource> Mixer::ReplaceTone(std::unique_ptr<ClipSource> next)
   return next;
 }
 
+std::unique_ptr<ClipSource> Mixer::ReplaceAlert(std::unique_ptr<ClipSource> next) {
+  alert_.swap(next);
+  return next;
+}
+
 Mixer::Events Mixer::Mix(float* out, size_t frames) {
   const size_t samples = frames * static_cast<size_t>(output_.channels);
   std::fill(out, out + samples, 0.0f);
@@ -153,6 +158,10 @@ Mixer::Events Mixer::Mix(float* out, size_t frames) {
   if (tone_ && !tone_->Ended()) {
     tone_->AddTo(out, frames, toneGain_);
     events.toneEnded = tone_->Ended();
+  }
+  if (alert_ && !alert_->Ended()) {
+    alert_->AddTo(out, frames, toneGain_);
+    events.alertEnded = alert_->Ended();
   }
   for (size_t i = 0; i < samples; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
   return events;

@@ -1,5 +1,5 @@
-// What an audio device's callback plays, without a device: two sources (the
-// speech span and the tone), each converted to the device's rate and
+// What an audio device's callback plays, without a device: the speech span,
+// the tone and the system's beep, each converted to the device's rate and
 // channels as 32-bit float samples, added and clamped.  A backend feeds its
 // device from Mix (SDL's callback, or waveOut's buffers).
 #pragma once
@@ -83,6 +83,9 @@ class Mixer {
   // destroys the returned previous source afterwards.
   std::unique_ptr<ClipSource> ReplaceSpeech(std::unique_ptr<ClipSource> next);
   std::unique_ptr<ClipSource> ReplaceTone(std::unique_ptr<ClipSource> next);
+  // The system's beep, heard over the speech and the tone (at the tones'
+  // volume) and ended by neither.
+  std::unique_ptr<ClipSource> ReplaceAlert(std::unique_ptr<ClipSource> next);
 
   struct Events {
     // The speech's last frame went out in the previous Mix, so the device
@@ -90,6 +93,8 @@ class Mixer {
     bool speechHeard = false;
     // A tone that does not loop handed out its last frame.
     bool toneEnded = false;
+    // The beep handed out its last frame.
+    bool alertEnded = false;
   };
   // Writes `frames` output frames into out.
   Events Mix(float* out, size_t frames);
@@ -100,6 +105,7 @@ class Mixer {
   OutputFormat output_;
   std::unique_ptr<ClipSource> speech_;
   std::unique_ptr<ClipSource> tone_;
+  std::unique_ptr<ClipSource> alert_;
   bool speechTail_ = false;
   int speechTempo_ = pinorama::audio::SpeechStretcher::kNormalTempoPercent;
   // Only away from the normal tempo: at 100 % the span goes out untouched.

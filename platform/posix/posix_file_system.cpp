@@ -1,11 +1,14 @@
 #include "platform/posix/posix_file_system.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 namespace pinorama::platform {
 
@@ -31,6 +34,22 @@ bool IsDanglingLink(const std::string& path) {
 // reports a full disk); a named pipe would wait for a reader for ever and a
 // disk would be written over, so those are refused.
 bool IsWritableKind(mode_t mode) { return S_ISREG(mode) || S_ISCHR(mode); }
+
+// Takes the file for this descriptor alone (see OpenMode::Append).  A file
+// system without such locks is appended to as it is; a holder that keeps
+// the file longer than kAppendWaitMs makes it EWOULDBLOCK (in use).
+int HoldForAppend(int fd) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kAppendWaitMs);
+  for (;;) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    const int error = errno;
+    if (error == EINTR) continue;
+    if (error != EWOULDBLOCK) return 0;
+    if (Clock::now() >= deadline) return EWOULDBLOCK;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
 
 // The operations below answer 0 or an errno value; the class turns it into
 // a FileError.
@@ -66,6 +85,12 @@ int OpenFile(const std::string& path, OpenMode mode, int& handle) {
   if (!IsWritableKind(info.st_mode)) {
     ::close(fd);
     return S_ISDIR(info.st_mode) ? EISDIR : ENXIO;
+  }
+  if (mode == OpenMode::Append) {
+    if (const int error = HoldForAppend(fd)) {
+      ::close(fd);
+      return error;
+    }
   }
   // Writes wait as usual once the file is known to be one that can take them.
   const int flags = ::fcntl(fd, F_GETFL);
@@ -122,8 +147,12 @@ int TruncateFile(int handle, uint64_t size) {
   return result == 0 ? 0 : errno;
 }
 
+// A device that has nothing to make durable (/dev/null, a terminal) answers
+// that it cannot sync; what was written to it is as safe as it will be.
 int SyncFile(int handle) {
-  return ::fsync(handle) == 0 ? 0 : errno;
+  if (::fsync(handle) == 0) return 0;
+  const int error = errno;
+  return error == EINVAL || error == ENOTSUP ? 0 : error;
 }
 
 int CloseFile(int handle) {
@@ -145,7 +174,8 @@ FileError FileErrorFromErrno(int errnoValue) {
     case EACCES:
     case EPERM:
     case EROFS: kind = FileErrorKind::AccessDenied; break;
-    case ETXTBSY: kind = FileErrorKind::InUse; break;
+    case ETXTBSY:
+    case EWOULDBLOCK: kind = FileErrorKind::InUse; break;
     case ENOSPC:
     case EDQUOT: kind = FileErrorKind::DiskFull; break;
     case EFBIG: kind = FileErrorKind::TooLarge; break;

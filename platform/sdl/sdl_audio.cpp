@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "platform/audio/audio_output.h"
+#include "platform/audio/default_beep.h"
 #include "platform/audio/speech_commands.h"
 #include "platform/platform.h"
 #include "platform/audio/audio_mixer.h"
@@ -96,6 +97,7 @@ struct SdlAudio::Impl final : audio::AudioOutput {
   bool PlayTone(audio::PcmClip clip, bool loop, bool wait) override;
   void StopTone() override;
 
+  void PlayAlert();
   bool EnsureDevice();
   void PauseIfIdle();
   void ReleaseDevice();
@@ -115,6 +117,7 @@ struct SdlAudio::Impl final : audio::AudioOutput {
 
   std::atomic<bool> speechPlaying{false};
   std::atomic<bool> toneActive{false};
+  std::atomic<bool> alertActive{false};
   // Only for tones played without kSndAsync, which block until they end.
   std::mutex toneMutex;
   std::condition_variable toneEnded;
@@ -139,6 +142,7 @@ void SDLCALL SdlAudio::Impl::Callback(void* userdata, Uint8* stream, int length)
       SDL_PushEvent(&wake);
     }
   }
+  if (events.alertEnded) self.alertActive.store(false);
   if (events.toneEnded) {
     {
       std::lock_guard lock(self.toneMutex);
@@ -173,7 +177,8 @@ bool SdlAudio::Impl::EnsureDevice() {
 }
 
 void SdlAudio::Impl::PauseIfIdle() {
-  if (deviceState == DeviceState::Open && !speechPlaying.load() && !toneActive.load()) {
+  if (deviceState == DeviceState::Open && !speechPlaying.load() && !toneActive.load() &&
+      !alertActive.load()) {
     SDL_PauseAudioDevice(device.Id(), 1);
   }
 }
@@ -283,11 +288,26 @@ bool SdlAudio::Impl::PlayTone(audio::PcmClip clip, bool loop, bool wait) {
   return true;
 }
 
+void SdlAudio::Impl::PlayAlert() {
+  if (alertActive.load() || !EnsureDevice()) return;
+  std::unique_ptr<ClipSource> source =
+      ClipSource::Create(audio::DefaultBeepClip(), false, mixer->Output());
+  if (!source) return;
+  std::unique_ptr<ClipSource> old;
+  {
+    DeviceLock lock(device.Id());
+    old = mixer->ReplaceAlert(std::move(source));
+    alertActive.store(true);
+  }
+  SDL_PauseAudioDevice(device.Id(), 0);
+}
+
 void SdlAudio::Impl::ReleaseDevice() {
   // Closing waits for the callback to finish; only then can the mixer go.
   device.Close();
   mixer.reset();
   speechPlaying.store(false);
+  alertActive.store(false);
   {
     std::lock_guard lock(toneMutex);
     toneActive.store(false);
@@ -338,13 +358,15 @@ uint32_t SdlAudio::DeviceId() const { return DeviceOpen() ? impl_->device.Id() :
 void SdlAudio::ReleaseIdleDevice() {
   Impl& impl = *impl_;
   if (impl.deviceState != Impl::DeviceState::Open || impl.speechPlaying.load() ||
-      impl.toneActive.load()) {
+      impl.toneActive.load() || impl.alertActive.load()) {
     return;
   }
   impl.ReleaseDevice();
 }
 
 void SdlAudio::DeviceRemoved(const SDL_AudioDeviceEvent& event) { impl_->DeviceRemoved(event); }
+
+void SdlAudio::Beep() { impl_->PlayAlert(); }
 
 bool SdlAudio::PlayWaveImage(const uint8_t* wave, unsigned flags) {
   const bool started = audio::PlaySoundImage(*impl_, wave, flags);

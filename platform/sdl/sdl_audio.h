@@ -1,5 +1,5 @@
-// Speech spans and looping tones on one SDL audio device, with the speech
-// command language run over it.
+// Speech spans, looping tones and the system's beep on one SDL audio device,
+// with the speech command language run over it.
 #pragma once
 
 #include <SDL_events.h>
@@ -59,6 +59,9 @@ class SdlAudio {
   // sndPlaySound semantics: a RIFF/WAVE image in memory, looping with
   // kSndLoop; nullptr stops.  The caller keeps the buffer alive.
   bool PlayWaveImage(const uint8_t* wave, unsigned flags);
+  // The system's short default beep, over whatever plays; returns at once.
+  // A beep asked for while one sounds is that one: beeps never queue up.
+  void Beep();
 
   // A paused SDL device still wakes its thread every period.  When nothing
   // has sounded for a while the platform closes it; the next sound opens it

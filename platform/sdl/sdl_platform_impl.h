@@ -59,7 +59,7 @@ class SdlPlatform final : public MessageQueuePlatform, private SdlEventSink {
   void MoveCaret(int x, int y) override;
   void ShowCaretBar() override;
   void DestroyCaretBar() override;
-  void Beep(unsigned /*type*/) override {}
+  void Beep(unsigned /*type*/) override { audio_.Beep(); }
 
   // ---- Sound ----------------------------------------------------------
   unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;

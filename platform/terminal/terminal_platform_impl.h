@@ -74,7 +74,7 @@ class TerminalPlatform final : public MessageQueuePlatform, private SdlEventSink
   void MoveCaret(int x, int y) override { caret_ = Point{x, y}; }
   void ShowCaretBar() override { caretShown_ = caretExists_; }
   void DestroyCaretBar() override { caretExists_ = caretShown_ = false; }
-  void Beep(unsigned /*type*/) override {}
+  void Beep(unsigned /*type*/) override { audio_.Audio().Beep(); }
 
   // ---- Sound ----------------------------------------------------------
   unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;

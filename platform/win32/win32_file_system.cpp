@@ -33,6 +33,22 @@ FileError FileErrorFromWindowsError(unsigned long error) {
 
 namespace {
 FileError LastError() { return FileErrorFromWindowsError(::GetLastError()); }
+
+// Opens the file; a file that another program has open for its own append
+// (shared for reading only) is tried again until it lets go, kAppendWaitMs
+// at most.
+HANDLE OpenSharing(const std::string& path, DWORD access, DWORD share, DWORD disposition) {
+  const ULONGLONG deadline = ::GetTickCount64() + kAppendWaitMs;
+  for (;;) {
+    HANDLE file = ::CreateFileA(path.c_str(), access, share, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_SHARING_VIOLATION ||
+        ::GetTickCount64() >= deadline) {
+      return file;
+    }
+    ::Sleep(10);
+  }
+}
 const FileError kNoSuchHandle{FileErrorKind::Other, ERROR_INVALID_HANDLE};
 const FileError kFileShorter{FileErrorKind::Other, ERROR_HANDLE_EOF};
 }  // namespace
@@ -54,13 +70,19 @@ FileError Win32FileSystem::Open(const std::string& path, OpenMode mode, int& han
   }
   DWORD access = GENERIC_WRITE;
   DWORD disposition = OPEN_EXISTING;
+  // Others may read meanwhile; only a reader lets another program write.
+  DWORD share = FILE_SHARE_READ;
   switch (mode) {
-    case OpenMode::Read: access = GENERIC_READ; break;
+    case OpenMode::Read:
+      access = GENERIC_READ;
+      share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+      break;
     case OpenMode::CreateNew: disposition = CREATE_NEW; break;
     case OpenMode::Append: access = GENERIC_READ | GENERIC_WRITE; break;
   }
-  HANDLE file = ::CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Held for this handle alone while appending (see OpenMode::Append): the
+  // end is found only once the file is ours.
+  HANDLE file = OpenSharing(path, access, share, disposition);
   if (file == INVALID_HANDLE_VALUE) return LastError();
   if (mode == OpenMode::Append) {
     LARGE_INTEGER zero{};

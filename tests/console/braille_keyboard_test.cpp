@@ -28,11 +28,13 @@ class FakeHost final : public BrailleHost {
   }
   int QueuedKeyCount() override { return static_cast<int>(queue.size()); }
   void AppendKey(uint8_t code) override { queue.push_back(static_cast<char>(code)); }
+  void KeyDropped() override { ++dropped; }
   bool CtrlHeld() override { return ctrl; }
 
   const BrailleKeyboard* keyboard = nullptr;
   std::vector<HeardTone> tones;
   std::string queue;
+  int dropped = 0;
   bool ctrl = false;
 };
 
@@ -236,11 +238,13 @@ TEST_F(BrailleKeyboardTest, FullQueueDropsTheCharacterButEndsTheChord) {
   Chord("1");
   EXPECT_EQ(host.queue.size(), 64u);
   EXPECT_EQ(host.queue.back(), 'a');
+  EXPECT_EQ(host.dropped, 0);
 
   Chord("12");
   EXPECT_EQ(host.queue.size(), 64u);
   EXPECT_EQ(host.queue.back(), 'a');
   EXPECT_EQ(kb.ChordDots, 0);
+  EXPECT_EQ(host.dropped, 1);  // reported, so the player hears it
 
   host.queue.pop_back();
   Chord("14");

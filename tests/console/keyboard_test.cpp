@@ -87,6 +87,50 @@ TEST_F(KeyboardTest, FullQueueDropsWholeKeys) {
   EXPECT_EQ(console.KeyQueue[63], 'a');
 }
 
+// A key lost to the full queue is heard (the default beep), whichever way it
+// came; a key that fits, or one that would queue nothing, is not.
+TEST_F(KeyboardTest, AKeyLostToTheFullQueueIsHeard) {
+  struct Case {
+    const char* name;
+    int queued;
+    KeyScript keys;
+    size_t beeps;
+  };
+  const Case cases[] = {
+      {"a character, 63 queued", 63, TypeText("a"), 0},
+      {"a character, 64 queued", 64, TypeText("a"), 1},
+      {"an arrow, 62 queued", 62, PressKey(vk::Left), 0},
+      {"an arrow, 63 queued", 63, PressKey(vk::Left), 1},
+      {"Ctrl+Alt+A, 63 queued", 63, PressKey('A', kModAlt | kModCtrl), 1},
+      {"Shift alone, 64 queued", 64, PressKey(vk::Shift, kModShift), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessPlatform machine;
+    console::Console fresh{machine};
+    fresh.ConsoleStart();
+    fresh.KeyCount = c.queued;
+    machine.Script(c.keys);
+    fresh.KeyWaiting();
+    EXPECT_EQ(machine.LogLines("beep "), std::vector<std::string>(c.beeps, "0"));
+  }
+}
+
+// Keys typed ahead during a long phrase arrive together: the twenty lost
+// among them are one beep, not twenty that would outlast the burst.  A key
+// lost well after that beep is heard again.
+TEST_F(KeyboardTest, ABurstOfLostKeysIsOneBeep) {
+  console.ConsoleStart();
+  Feed(TypeText(std::string(84, 'x')));
+  console.KeyWaiting();
+  EXPECT_EQ(console.KeyCount, 64);
+  EXPECT_EQ(platform.LogLines("beep ").size(), 1u);
+
+  Feed(TypeText("y", 5000));
+  console.WaitMs(6000);
+  EXPECT_EQ(platform.LogLines("beep ").size(), 2u);
+}
+
 TEST_F(KeyboardTest, WaitKeyShowsTheCaretOnlyWhileWaitingWithFocus) {
   console.ConsoleStart();
   Feed(KeyScript{{Message{msg::SetFocus, 0, 0}, 0, 0}});

@@ -70,3 +70,40 @@ audio_tones() {
       if (NR % size == 0) window_end() }
     END { window_end(); flush() }'
 }
+
+# Prints where a capture holds a sine of HZ at AMPLITUDE (of full scale) or
+# more, one a line: start and length in ms, read in 20 ms windows (Goertzel).
+# Unlike audio_tones it finds a tone heard over speech.
+audio_tone_at() {
+  local file=$1 hz=$2 amplitude=$3
+  od -An -v -t f4 -w4 "$file" | awk -v rate="$audio_rate" -v hz="$hz" -v min="$amplitude" '
+    function window_end() {
+      a = 2 * sqrt(s1 * s1 + s2 * s2 - c * s1 * s2) / size
+      if (a >= min) { if (run == 0) start = windows; run++ } else flush()
+      windows++; s1 = 0; s2 = 0
+    }
+    function flush() {
+      if (run > 0) printf "%d %d\n", start * 20, run * 20
+      run = 0
+    }
+    BEGIN { size = int(rate / 50); c = 2 * cos(2 * 3.14159265358979 * hz / rate) }
+    { s = $1 + c * s1 - s2; s2 = s1; s1 = s
+      if (NR % size == 0) window_end() }
+    END { flush() }'
+}
+
+# wait_for_tone FILE HZ AMPLITUDE [SECONDS]: waits until a capture being
+# written holds such a tone (see audio_tone_at) and goes on past its end,
+# 10 s at most.
+wait_for_tone() {
+  local file=$1 hz=$2 amplitude=$3 limit=${4:-10} start length written_ms
+  for _ in $(seq $((limit * 4))); do
+    if [[ -s "$file" ]]; then
+      written_ms=$(( $(stat -c %s "$file") / 4 * 1000 / audio_rate ))
+      read -r start length < <(audio_tone_at "$file" "$hz" "$amplitude" | head -n 1) || true
+      [[ -n "${start:-}" ]] && (( start + length + 40 < written_ms )) && return 0
+    fi
+    sleep 0.25
+  done
+  return 1
+}

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <ostream>
 #include <string>
@@ -17,6 +20,7 @@
 #include "console/error_sound.h"
 #include "platform/posix/posix_file_system.h"
 #include "tests/game/game_fixture.h"
+#include "tests/support/saved_records.h"
 
 namespace pinorama::game {
 namespace {
@@ -183,6 +187,76 @@ TEST_F(ResultsFileTest, ARecordStartsOnALineOfItsOwn) {
     ASSERT_FALSE(AppendRecord(files, "result.txt", record));
     EXPECT_EQ(testing::ReadFile("result.txt"), c.after);
   }
+}
+
+// ---- Games saving at the same moment -------------------------------------
+
+std::array<std::string, 3> NumberedRecord(int game, int number) {
+  return FormatRecord({1, 1, 2000, 0, 0, "G" + std::to_string(game), number});
+}
+
+// Several copies of the game save into one file at once, each many times,
+// after a last line with no line end.  Every record comes out whole, on
+// lines of its own, and each game's records in the order it saved them;
+// the missing line end is made up once, not once by every game.
+TEST_F(ResultsFileTest, GamesSavingAtOnceLeaveEveryRecordWhole) {
+  constexpr int kGames = 8;
+  constexpr int kRecordsEach = 25;
+  testing::WriteFile("result.txt", "Ze//100//");
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  std::vector<pid_t> games;
+  for (int game = 0; game < kGames; ++game) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // All start together, when the pipe is closed.
+      ::close(start[1]);
+      char byte;
+      static_cast<void>(::read(start[0], &byte, 1));
+      platform::PosixFileSystem own;
+      int failures = 0;
+      for (int n = 0; n < kRecordsEach; ++n) {
+        if (AppendRecord(own, "result.txt", NumberedRecord(game, n))) ++failures;
+      }
+      ::_exit(failures == 0 ? 0 : 1);
+    }
+    games.push_back(pid);
+  }
+  ::close(start[0]);
+  ::close(start[1]);
+  for (const pid_t pid : games) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+  }
+
+  const std::string text = testing::ReadFile("result.txt").value_or("");
+  EXPECT_EQ(testing::CheckSavedRecords(text, "Ze//100//\r\n", kGames, kRecordsEach), "");
+}
+
+// A save that fails is cut back to where the file ended before it; another
+// game saving meanwhile waits its turn, so its record is not cut away with
+// the failed one.
+TEST_F(ResultsFileTest, AFailedSaveNeverCutsAwayAnotherGamesRecord) {
+  testing::WriteFile("result.txt", earlier);
+  const std::array<std::string, 3> other = NumberedRecord(2, 7);
+  std::future<FileError> otherSave;
+  FaultyFileSystem failing;
+  failing.syncError = EIO;
+  failing.onSync = [&] {
+    otherSave = std::async(std::launch::async, [&] {
+      platform::PosixFileSystem own;
+      return AppendRecord(own, "result.txt", other);
+    });
+    // Without the file held, the other save ends at once, inside this one.
+    static_cast<void>(otherSave.wait_for(std::chrono::milliseconds(200)));
+    return size_t{0};
+  };
+
+  EXPECT_EQ(AppendRecord(failing, "result.txt", record), (FileError{FileErrorKind::Other, EIO}));
+  EXPECT_FALSE(otherSave.get());
+  EXPECT_EQ(testing::ReadFile("result.txt"), earlier + other[0] + other[1] + other[2]);
 }
 
 TEST_F(ResultsFileTest, ProbeAndCreateTellAMissingFileFromOneThatAppeared) {
@@ -412,6 +486,20 @@ TEST_F(SaveDialogueTest, ALinkToAFileNotThereYetMakesThatFile) {
   EXPECT_TRUE(std::filesystem::is_symlink(ResultsPath()));
   EXPECT_EQ(testing::ReadFile(directory.Path() / "scores" / "all.txt"), kRecord57);
   EXPECT_TRUE(ErrorBoxes().empty());
+}
+
+// The null device cannot be synced and says so; the record went where the
+// player sent it, so the save is said to be done.
+TEST_F(SaveDialogueTest, ALinkToTheNullDeviceIsSavedTo) {
+  std::filesystem::create_symlink("/dev/null", ResultsPath());
+  Type("s");
+  Type("JOGADOR\r");
+
+  EXPECT_EQ(Save(), std::nullopt);
+
+  EXPECT_TRUE(ErrorBoxes().empty());
+  const std::vector<std::string> heard = platform.Heard();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "phrase_saved"), 1);
 }
 
 TEST_F(SaveDialogueTest, TheLookForTheFileIsBounded) {

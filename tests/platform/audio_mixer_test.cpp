@@ -88,6 +88,24 @@ TEST(Mixer, ToneWithoutLoopPlaysOnceAndReportsItsEnd) {
   EXPECT_FALSE(events[2].toneEnded);
 }
 
+// The system's beep sounds over the tone, which goes on under it; stopping
+// the tone does not cut the beep short, and its end is reported once.
+TEST(Mixer, TheBeepIsAddedToTheToneAndEndsOnItsOwn) {
+  Mixer mixer(OutputFormat{11025, 1});
+  mixer.ReplaceTone(ClipSource::Create(U8Clip({144}), true, mixer.Output()));
+  mixer.ReplaceAlert(ClipSource::Create(U8Clip({160, 96, 160}), false, mixer.Output()));
+  std::vector<Mixer::Events> events;
+  std::vector<float> out = MixFor(mixer, 2, {2}, &events);
+  mixer.ReplaceTone(nullptr);
+  const std::vector<float> rest = MixFor(mixer, 4, {2}, &events);
+  out.insert(out.end(), rest.begin(), rest.end());
+  EXPECT_EQ(out, (std::vector<float>{0.375f, -0.125f, 0.25f, 0, 0, 0}));
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_FALSE(events[0].alertEnded);
+  EXPECT_TRUE(events[1].alertEnded);
+  EXPECT_FALSE(events[2].alertEnded);
+}
+
 TEST(Mixer, SpeechIsPlayedOnceAndHeardOneCallbackAfterItsLastFrame) {
   std::vector<int16_t> samples(1000);
   for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i * 16 + 1);

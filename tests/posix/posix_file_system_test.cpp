@@ -39,6 +39,7 @@ TEST(FileErrorFromErrnoTest, GroupsTheSystemsCodesByWhatThePlayerIsTold) {
       {EPERM, FileErrorKind::AccessDenied},
       {EROFS, FileErrorKind::AccessDenied},
       {ETXTBSY, FileErrorKind::InUse},
+      {EWOULDBLOCK, FileErrorKind::InUse},
       {ENOSPC, FileErrorKind::DiskFull},
       {EDQUOT, FileErrorKind::DiskFull},
       {EFBIG, FileErrorKind::TooLarge},
@@ -154,6 +155,39 @@ TEST_F(PosixFileSystemTest, ANamedPipeIsRefusedAtOnce) {
 
   int handle = -1;
   EXPECT_EQ(files_.Open(dir_.string(), OpenMode::Read, handle), kFolder);
+}
+
+// What stands in the results file's place decides how an append ends: the
+// null device takes the record (it has nothing to sync, which is no
+// failure), a full device fails the write, and what is no file is refused
+// at the open.
+TEST_F(PosixFileSystemTest, AnAppendEndsAsWhatStandsInTheFilesPlaceAllows) {
+  struct Case {
+    const char* name;
+    void (*prepare)(const std::string& path);
+    FileError open, write, sync;
+  };
+  const Case cases[] = {
+      {"null device", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/null", p.c_str()), 0); },
+       {}, {}, {}},
+      {"full device", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/full", p.c_str()), 0); },
+       {}, kDiskFull, {}},
+      {"named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       kNotAFile, {}, {}},
+      {"folder", [](const std::string& p) { ASSERT_EQ(::mkdir(p.c_str(), 0755), 0); },
+       kFolder, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = PathOf(c.name);
+    c.prepare(path);
+    int handle = -1;
+    ASSERT_EQ(files_.Open(path, OpenMode::Append, handle), c.open);
+    if (c.open) continue;
+    EXPECT_EQ(files_.Write(handle, "1//2//\r\n", 8), c.write);
+    EXPECT_EQ(files_.Sync(handle), c.sync);
+    EXPECT_FALSE(files_.Close(handle));
+  }
 }
 
 TEST_F(PosixFileSystemTest, CreatingThroughALinkMakesTheFileItPointsTo) {

@@ -4,11 +4,18 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <latch>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
+#include <vector>
+
+#include "game/results_file.h"
+#include "tests/support/saved_records.h"
 
 namespace pinorama::platform {
 namespace {
@@ -88,6 +95,39 @@ TEST_F(Win32FileSystemTest, FailuresComeBackWithTheirKindAndCode) {
   EXPECT_EQ(files_.Close(12345).code, ERROR_INVALID_HANDLE);
   uint64_t size = 0;
   EXPECT_EQ(files_.Size(12345, size).code, ERROR_INVALID_HANDLE);
+}
+
+// Games saving into one file at the same moment, each through its own
+// handles, many times each: every record is saved, whole, on lines of its
+// own and in each game's order.  An append holds the file only for itself,
+// so the others wait their turn rather than fail, and a reader (the check
+// for the file before a save) is never turned away meanwhile.
+TEST_F(Win32FileSystemTest, GamesSavingAtOnceLeaveEveryRecordWhole) {
+  constexpr int kGames = 6;
+  constexpr int kRecordsEach = 20;
+  const std::string path = PathOf("result.txt");
+  std::ofstream(path, std::ios::binary) << "Ze//100//";
+  std::atomic<int> failures{0};
+  std::latch start(kGames);
+  std::vector<std::thread> games;
+  for (int game = 0; game < kGames; ++game) {
+    games.emplace_back([&, game] {
+      Win32FileSystem own;
+      std::string name = "G";
+      name += std::to_string(game);
+      start.arrive_and_wait();
+      for (int n = 0; n < kRecordsEach; ++n) {
+        if (game::ProbeResultsFile(own, path)) ++failures;
+        const game::ResultRecord record{1, 1, 2000, 0, 0, name, n};
+        if (game::AppendRecord(own, path, game::FormatRecord(record))) ++failures;
+      }
+    });
+  }
+  for (std::thread& game : games) game.join();
+  EXPECT_EQ(failures.load(), 0);
+
+  EXPECT_EQ(testing::CheckSavedRecords(Contents(path), "Ze//100//\r\n", kGames, kRecordsEach),
+            "");
 }
 
 }  // namespace
