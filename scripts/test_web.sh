@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds Pinorama for the browser and plays it in Debian's headless
 # Chromium (tests/web): the menu and its end, the accessibility tree, the
-# magnifier, two whole games saved in the browser's storage, storage that
-# refuses the save, the speech's spans, the settings form and the chord
-# keyboard, offline play and a failed load.
+# magnifier, keys typed ahead past the key queue heard as a beep, two whole
+# games saved in the browser's storage, storage that refuses the save, the
+# speech's spans, the settings form and the chord keyboard, offline play and
+# a failed load.
 # Usage: scripts/test_web.sh [HOST_BUILD]  (HOST_BUILD: a Linux build folder
 # with ajj.dat; without it one is made in build/speech)
 set -euo pipefail

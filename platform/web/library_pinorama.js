@@ -100,6 +100,10 @@ mergeInto(LibraryManager.library, {
   pinorama_audio_stop_tone: function () {
     Module['page'].audio.stopTone();
   },
+  pinorama_audio_play_beep: function (samples, frames, channels, rate, gain) {
+    Module['page'].audio.playBeep(HEAPF32.slice(samples >> 2, (samples >> 2) + frames * channels),
+                                  frames, channels, rate, gain);
+  },
 
   pinorama_audio_running: function () {
     return Module['page'].audio.running() ? 1 : 0;

@@ -74,6 +74,10 @@ int pinorama_audio_play_tone(const float* samples, int frames, int channels, int
                              int loop);
 int pinorama_audio_tone_playing(int tone);
 void pinorama_audio_stop_tone();
+// Plays the system's beep (samples as for a tone) over the phrase and the
+// tone; nothing while the last one still sounds.
+void pinorama_audio_play_beep(const float* samples, int frames, int channels, int rate,
+                              float gain);
 // Whether the audio context is running (rendering, if only silence); and
 // suspending it while nothing sounds.  The next sound resumes it.
 int pinorama_audio_running();

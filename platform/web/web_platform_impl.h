@@ -16,6 +16,7 @@
 //   game area scaled by the page.
 // - Sound: the speech command language over WebAudio; the speech is the
 //   page's decoded copy of the speech file, each phrase its span of it.
+//   The system's beep is the default beep's clip, over speech and tones.
 // - System: the page's clock, the results file in the browser's storage,
 //   the settings the page's form keeps; the error box is drawn by the
 //   console in the screen.
@@ -75,7 +76,8 @@ class WebPlatform final : public EventPumpPlatform,
   void MoveCaret(int x, int y) override { caret_ = Point{x, y}; }
   void ShowCaretBar() override { caretShown_ = caretExists_; }
   void DestroyCaretBar() override { caretExists_ = caretShown_ = false; }
-  void Beep(unsigned /*type*/) override {}
+  // The system's short default beep, at the tones' volume.
+  void Beep(unsigned type) override;
 
   // ---- Sound ----------------------------------------------------------
   unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;

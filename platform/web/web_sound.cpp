@@ -2,10 +2,11 @@
 // page's WebAudio.  A phrase is its span of the page's decoded speech,
 // played where it lies at the normal speed, or stretched here (our own
 // stretcher) and handed over as samples; tones are the console's wave
-// images as WebAudio buffers.
+// images as WebAudio buffers, and so is the system's beep.
 #include <string>
 #include <vector>
 
+#include "platform/audio/default_beep.h"
 #include "platform/audio/rendered_speech.h"
 #include "platform/audio/volume.h"
 #include "platform/web/web_platform_impl.h"
@@ -133,6 +134,13 @@ bool WebPlatform::PlayTone(audio::PcmClip clip, bool loop, bool wait) {
 }
 
 void WebPlatform::StopTone() { pinorama_audio_stop_tone(); }
+
+void WebPlatform::Beep(unsigned /*type*/) {
+  const audio::PcmClip clip = audio::DefaultBeepClip();
+  const std::vector<float> samples = FloatSamples(clip);
+  pinorama_audio_play_beep(samples.data(), static_cast<int>(clip.Frames()), clip.channels,
+                           clip.rate, audio::VolumeGain(sound_.toneVolumePercent));
+}
 
 bool WebPlatform::DeviceOpen() const { return pinorama_audio_running() != 0; }
 

@@ -159,6 +159,7 @@
     phrase: { id: 0, source: null, state: 1 },
     tone: { id: 0, source: null, playing: false },
     toneCount: 0,
+    beep: { source: null, playing: false },
 
     load() {
       this.speechReady = fetch('speech.json')
@@ -209,7 +210,9 @@
     },
     // Nothing sounds: the context stops rendering silence.
     suspend() {
-      if (this.running() && !(this.phrase.state === 0) && !this.tone.playing) this.context.suspend();
+      if (this.running() && !(this.phrase.state === 0) && !this.tone.playing && !this.beep.playing) {
+        this.context.suspend();
+      }
     },
     speechSamples(from, count) {
       if (!this.speech) return new Float32Array(0);
@@ -268,14 +271,20 @@
         phrase.source.stop();
       }
     },
-    playTone(samples, frames, channels, rate, gain, loop) {
-      this.stopTone();
-      if (!this.context || this.context.state === 'closed' || frames === 0) return 0;
+    // A buffer of interleaved float samples; null where nothing can sound.
+    clipBuffer(samples, frames, channels, rate) {
+      if (!this.context || this.context.state === 'closed' || frames === 0) return null;
       const buffer = this.context.createBuffer(channels, frames, rate);
       for (let c = 0; c < channels; c++) {
         const channel = buffer.getChannelData(c);
         for (let i = 0; i < frames; i++) channel[i] = samples[i * channels + c];
       }
+      return buffer;
+    },
+    playTone(samples, frames, channels, rate, gain, loop) {
+      this.stopTone();
+      const buffer = this.clipBuffer(samples, frames, channels, rate);
+      if (!buffer) return 0;
       const tone = { id: ++this.toneCount, source: null, playing: true };
       tone.source = this.play(buffer, gain, 0, undefined, loop);
       tone.source.onended = () => {
@@ -297,6 +306,19 @@
         tone.source.onended = null;
         tone.source.stop();
       }
+    },
+    // The system's short beep: heard over the phrase and the tone and
+    // stopped by neither; asked for while one sounds, it is that one.
+    playBeep(samples, frames, channels, rate, gain) {
+      if (this.beep.playing) return;
+      const buffer = this.clipBuffer(samples, frames, channels, rate);
+      if (!buffer) return;
+      const beep = { source: null, playing: true };
+      beep.source = this.play(buffer, gain, 0, undefined, false);
+      beep.source.onended = () => {
+        beep.playing = false;
+      };
+      this.beep = beep;
     },
   };
 
