@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -59,6 +60,14 @@ class SdlAudioTest : public ::testing::Test {
     std::vector<float> samples(bytes.size() / sizeof(float));
     std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
     return samples;
+  }
+
+  // From the first sound to the last in a capture, in seconds.
+  static double SoundSeconds(const std::vector<float>& captured) {
+    const auto first = std::find_if(captured.begin(), captured.end(), [](float v) { return v != 0.0f; });
+    const auto last = std::find_if(captured.rbegin(), captured.rend(), [](float v) { return v != 0.0f; });
+    if (first == captured.end()) return 0;
+    return static_cast<double>(std::distance(first, last.base())) / 22050.0;
   }
 
   TempDir dir_;
@@ -158,15 +167,15 @@ TEST_F(SdlAudioTest, ToneLoopsUntilStoppedAndItsBufferIsNotNeededAfterwards) {
   std::vector<uint8_t> samples;
   for (int i = 0; i < 20; ++i) samples.insert(samples.end(), period.begin(), period.end());
 
-  double toneSeconds = 0;
   {
     SdlAudio audio(wake_, {dir_.Path()});
     auto tone = std::make_unique<std::vector<uint8_t>>(MakeWaveImage(samples));
-    const auto start = Clock::now();
     ASSERT_TRUE(audio.PlayWaveImage(tone->data(), kSndAsync | kSndMemory | kSndLoop));
-    SDL_Delay(300);
+    // 20 periods last 40 ms: once the device has written 300 ms of sound,
+    // however long a busy machine took for it, the loop went round.
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (SoundSeconds(Captured()) < 0.3 && Clock::now() < deadline) SDL_Delay(20);
     ASSERT_TRUE(audio.PlayWaveImage(nullptr, kSndAsync));
-    toneSeconds = std::chrono::duration<double>(Clock::now() - start).count();
     tone.reset();  // freed the moment the sound has stopped
     SDL_Delay(100);
   }
@@ -175,9 +184,8 @@ TEST_F(SdlAudioTest, ToneLoopsUntilStoppedAndItsBufferIsNotNeededAfterwards) {
   while (first < captured.size() && captured[first] == 0.0f) ++first;
   size_t last = captured.size();
   while (last > first && captured[last - 1] == 0.0f) --last;
-  // 20 periods last 40 ms: 300 ms of sound means the loop went round.
   const double heard = static_cast<double>(last - first) / 22050.0;
-  EXPECT_GT(heard, toneSeconds - 0.06);
+  EXPECT_GE(heard, 0.3);
   // A 501 Hz square wave at a quarter of full scale, resampled: count the
   // rising crossings through zero.
   int rising = 0;
