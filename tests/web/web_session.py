@@ -97,8 +97,8 @@ def free_port():
 
 
 class LoopbackService(Service):
-    """ChromeDriver reached at 127.0.0.1: Selenium asks for "localhost", which a bare
-    root with no /etc/hosts cannot resolve."""
+    """ChromeDriver reached at 127.0.0.1: Selenium asks for "localhost", which a
+    machine with no /etc/hosts (a bare container or chroot) cannot resolve."""
 
     @property
     def service_url(self):
@@ -119,7 +119,10 @@ class Browser:
                          "--autoplay-policy=no-user-gesture-required",
                          "--disable-background-networking", "--disable-component-update",
                          "--disable-sync", "--no-first-run", "--disable-dev-shm-usage",
-                         "--window-size=1280,900", f"--user-data-dir={self.profile}", *extra_arguments):
+                         "--window-size=1280,900", f"--user-data-dir={self.profile}",
+                         # ChromeDriver would reach the browser's DevTools port by the
+                         # name localhost, as it reaches nothing else: a pipe needs no name.
+                         "--remote-debugging-pipe", *extra_arguments):
             options.add_argument(argument)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=LoopbackService(CHROMEDRIVER), options=options)
