@@ -144,6 +144,10 @@ struct SoundSettings {
   int speechTempoPercent = 100;   // 50..300, pitch kept
   int speechVolumePercent = 100;  // 0..100, 0 is silence
   int toneVolumePercent = 100;    // 0..100
+  // Phrases are said as text by the player's own speech service (the one
+  // the screen reader speaks through) instead of played from the speech
+  // file, where the backend has such a service.
+  bool screenReaderVoice = false;
   friend bool operator==(const SoundSettings&, const SoundSettings&) = default;
 };
 
