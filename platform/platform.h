@@ -53,6 +53,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 #include "platform/messages.h"
@@ -264,6 +265,15 @@ class Platform {
   // Why the last "play ... wait" returned.  A backend whose waits always
   // run to the span's end keeps this default.
   virtual SpeechWaitEnd LastSpeechWaitEnd() { return SpeechWaitEnd::Heard; }
+  // Says a phrase's text (UTF-8) through the player's own speech service
+  // where the settings ask for it (SoundSettings::screenReaderVoice) and
+  // the backend has one, and waits for it as "play ... wait" waits: the
+  // answer says why the wait ended.  nullopt when nothing was said: the
+  // caller plays the phrase from the speech file instead.
+  virtual std::optional<SpeechWaitEnd> SayPhraseText(std::string_view text) {
+    static_cast<void>(text);
+    return std::nullopt;
+  }
   // Given once at start, before any sound.  A backend that cannot apply
   // them keeps this default and plays as it always did.
   virtual void ApplySoundSettings(const SoundSettings& settings) { static_cast<void>(settings); }
