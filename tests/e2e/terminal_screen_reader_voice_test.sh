@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# VOZ=LEITOR in a terminal: the phrases go as text to a speech service (a
+# fake one on a private socket, which reports each message's end after
+# 200 ms a character) instead of the speech file: said in pt-BR by the client
+# "pinorama" at priority message, waited for, cut by a key under
+# INTERROMPER=S, and cut at once by SIGTERM.  With no service at its
+# address, the game's own voice is heard and one line on standard error
+# says why.
+source "$(dirname "$0")/lib_terminal.sh"
+command -v python3 >/dev/null || { echo "SKIP: python3 is missing"; exit 77; }
+config="$work/config"
+mkdir -p "$config"
+printf '[PINORAMA]\r\nVOZ=LEITOR\r\nINTERROMPER=S\r\n' >"$config/QUORVA.INI"
+prepare_program with-speech
+said="$work/said.jsonl"
+python3 "$(dirname "$0")/fake_ssip_server.py" "$work/ssip.sock" "$said" 200 &
+server_pid=$!
+trap 'kill "$server_pid" 2>/dev/null || true; stop_tmux' EXIT
+for _ in $(seq 100); do [[ -S "$work/ssip.sock" ]] && break; sleep 0.05; done
+[[ -S "$work/ssip.sock" ]] || fail "the fake speech service did not start"
+
+# On failure, what the service was given too.
+eval "$(declare -f fail | sed '1s/^fail/terminal_fail/')"
+fail() {
+  cat "$said" >&2 || true
+  terminal_fail "$@"
+}
+# said_count: the messages the service has finished.
+said_count() { grep -c '"ended"' "$said" || true; }
+# wait_said N [SECONDS]: until N messages have been finished.
+wait_said() {
+  local count=$1 limit=${2:-10}
+  for _ in $(seq $((limit * 20))); do
+    (( $(said_count) >= count )) && return 0
+    sleep 0.05
+  done
+  fail "the service finished $(said_count) messages, not $count"
+}
+# field N KEY: that field of the Nth finished message.
+field() {
+  grep '"ended"' "$said" | sed -n "$1p" |
+    python3 -c "import json, sys; print(json.loads(sys.stdin.read())['$2'])"
+}
+
+# The longest sound of a capture in ms, pauses under 100 ms within it (0
+# when the game opened no device).
+longest_sound_ms() {
+  [[ -s "$1" ]] || { echo 0; return; }
+  audio_segments "$1" 100 |
+    awk -v r="$audio_rate" '{ ms = ($2 - $1) * 1000 / r; if (ms > m) m = ms } END { print int(m) }'
+}
+
+start_shell
+start_game "XDG_CONFIG_HOME=$config" "XDG_CONFIG_DIRS=$work/no-config" \
+  "SPEECHD_ADDRESS=unix_socket:$work/ssip.sock" SDL_AUDIODRIVER=disk \
+  "SDL_DISKAUDIOFILE=$work/speech.raw"
+wait_for_text '^PINORAMA$' 10 || fail "no title"
+
+# The first title phrase, waited for to its end: the next one follows it.
+wait_said 1 5
+[[ "$(field 1 text)" == "Pinorama." ]] || fail "the first phrase said is '$(field 1 text)'"
+[[ "$(field 1 language)" == "pt-BR" ]] || fail "said in '$(field 1 language)'"
+[[ "$(field 1 client)" == *:pinorama:* ]] || fail "the client is '$(field 1 client)'"
+[[ "$(field 1 priority)" == "message" ]] || fail "said at priority '$(field 1 priority)'"
+[[ "$(field 1 ended)" == "end" ]] || fail "the first phrase was $(field 1 ended)"
+
+# Enter during the second phrase (5 s long) cuts it and starts the game.
+sleep 0.5
+keys Enter
+sent=$(date +%s%N)
+wait_for_text '^(COMEÇANDO O JOGO|PRIMEIRA FASE|PRIMEIRO LANCE)$' 5 || fail "Enter did not start the game"
+started_ms=$(( ($(date +%s%N) - sent) / 1000000 ))
+echo "the game started $started_ms ms after Enter"
+(( started_ms < 1500 )) || fail "the phrase was not cut short: $started_ms ms"
+wait_said 2 5
+[[ "$(field 2 text)" == "Tecle enter para iniciar." ]] || fail "the second phrase is '$(field 2 text)'"
+[[ "$(field 2 ended)" == "canceled" ]] || fail "the second phrase was $(field 2 ended), not cut"
+
+# SIGTERM while a phrase of the game is being said ends it at once.
+wait_for_text '^PRIMEIRO LANCE$' 10 || fail "no first throw"
+sleep 0.2
+sent=$(date +%s%N)
+kill -TERM "$(game_process)"
+expect_exit 0 5
+ended_ms=$(( ($(date +%s%N) - sent) / 1000000 ))
+echo "SIGTERM during a phrase: ended after $ended_ms ms"
+(( ended_ms < 1000 )) || fail "SIGTERM took $ended_ms ms"
+last=$(said_count)
+[[ "$(field "$last" ended)" == "canceled" ]] || fail "the last phrase was $(field "$last" ended), not cut"
+[[ -z "$(grep -v '"ready"' "$said" | grep -v '"language": "pt-BR"')" ]] ||
+  fail "a phrase not in pt-BR"
+# Nothing of the speech file was played.
+speech_ms=$(longest_sound_ms "$work/speech.raw")
+(( speech_ms < 300 )) || fail "$speech_ms ms of sound: the own voice spoke too"
+[[ ! -s "$work/stderr.txt" ]] || { cat "$work/stderr.txt" >&2; fail "complaints on standard error"; }
+expect_shell_back
+
+# No service at its address: the own voice says the title, and one line
+# says why.
+rm -f "$work/speech.raw"
+start_game "XDG_CONFIG_HOME=$config" "XDG_CONFIG_DIRS=$work/no-config" \
+  "SPEECHD_ADDRESS=unix_socket:$work/none.sock" SDL_AUDIODRIVER=disk \
+  "SDL_DISKAUDIOFILE=$work/speech.raw"
+wait_for_text '^PINORAMA$' 10 || fail "no title"
+sleep 2.5
+kill -TERM "$(game_process)"
+expect_exit 0 5
+speech_ms=$(longest_sound_ms "$work/speech.raw")
+(( speech_ms >= 300 )) || fail "the own voice was not heard ($speech_ms ms of sound)"
+# (SDL's disk driver names its file there too.)
+ours=$(grep -v '^CRITICAL: ' "$work/stderr.txt" || true)
+[[ $(wc -l <<<"$ours") == 1 && "$ours" == *speech-dispatcher* ]] || {
+  cat "$work/stderr.txt" >&2
+  fail "not one line on standard error about the missing service"
+}
+echo "without the service: $ours"
+expect_shell_back
+echo "PASS"
