@@ -7,7 +7,8 @@ its cancel, as the real service does.
     fake_ssip_server.py SOCKET LOG [MS_PER_CHARACTER]
 
 Each line of LOG is one JSON object: {"client", "language", "priority",
-"text", "ended"} when a message ends ("end" or "canceled"), and
+"text", "received", "ended"} when a message ends ("end" or "canceled";
+"received": the Unix time in seconds its SPEAK came in), and
 {"ready": true} once the socket listens.
 """
 import json
@@ -15,6 +16,7 @@ import os
 import socket
 import sys
 import threading
+import time
 
 sock_path, log_path = sys.argv[1], sys.argv[2]
 ms_per_char = float(sys.argv[3]) if len(sys.argv) > 3 else 20.0
@@ -71,12 +73,12 @@ class Client:
         if current is not None:
             self.finish(current, "canceled")
 
-    def speak(self, text):
+    def speak(self, text, received):
         # A new message of priority message or text replaces ours only after
         # it; a fake needs no queue: the old one is taken as said.
         self.cancel()
         msg_id = next_id()
-        entry = dict(self.settings, text=text)
+        entry = dict(self.settings, text=text, received=received)
         delay = max(0.05, len(text) * ms_per_char / 1000.0)
         timer = threading.Timer(delay, self.finish, args=(msg_id, "end"))
         with self.state_lock:
@@ -99,6 +101,7 @@ class Client:
                     continue
                 verb = words[0].upper()
                 if verb == "SPEAK":
+                    received = time.time()
                     self.send("230 OK RECEIVING DATA")
                     body = []
                     while True:
@@ -109,7 +112,7 @@ class Client:
                         if data == ".":
                             break
                         body.append(data[1:] if data.startswith("..") else data)
-                    self.speak("\n".join(body))
+                    self.speak("\n".join(body), received)
                 elif verb == "SET" and len(words) >= 3:
                     key = words[2].upper()
                     value = " ".join(words[3:])

@@ -8,12 +8,31 @@
 # says why.
 source "$(dirname "$0")/lib_terminal.sh"
 command -v python3 >/dev/null || { echo "SKIP: python3 is missing"; exit 77; }
+fake_server="$(dirname "$0")/fake_ssip_server.py"
+
+# The fake against Debian's own client: spd-say -w returns once the fake
+# has reported the end (200 ms a character), and the fake heard its text.
+if command -v spd-say >/dev/null; then
+  python3 "$fake_server" "$work/check.sock" "$work/check.jsonl" 200 &
+  check_pid=$!
+  for _ in $(seq 100); do [[ -S "$work/check.sock" ]] && break; sleep 0.05; done
+  sent=$(date +%s%N)
+  SPEECHD_ADDRESS="unix_socket:$work/check.sock" timeout 10 spd-say -w -l pt-BR "Boa sorte!" ||
+    fail "spd-say failed against the fake service"
+  waited_ms=$(( ($(date +%s%N) - sent) / 1000000 ))
+  kill "$check_pid"
+  grep -q '"text": "Boa sorte!".*"ended": "end"' "$work/check.jsonl" ||
+    fail "the fake did not hear spd-say: $(cat "$work/check.jsonl")"
+  (( waited_ms >= 2000 )) || fail "spd-say -w returned after $waited_ms ms, before the end"
+  echo "spd-say -w against the fake: said and waited for ($waited_ms ms)"
+fi
+
 config="$work/config"
 mkdir -p "$config"
 printf '[PINORAMA]\r\nVOZ=LEITOR\r\nINTERROMPER=S\r\n' >"$config/QUORVA.INI"
 prepare_program with-speech
 said="$work/said.jsonl"
-python3 "$(dirname "$0")/fake_ssip_server.py" "$work/ssip.sock" "$said" 200 &
+python3 "$fake_server" "$work/ssip.sock" "$said" 200 &
 server_pid=$!
 trap 'kill "$server_pid" 2>/dev/null || true; stop_tmux' EXIT
 for _ in $(seq 100); do [[ -S "$work/ssip.sock" ]] && break; sleep 0.05; done
@@ -76,9 +95,23 @@ wait_said 2 5
 [[ "$(field 2 text)" == "Tecle enter para iniciar." ]] || fail "the second phrase is '$(field 2 text)'"
 [[ "$(field 2 ended)" == "canceled" ]] || fail "the second phrase was $(field 2 ended), not cut"
 
-# SIGTERM while a phrase of the game is being said ends it at once.
+# F12 at a throw, during its phrase: the score is handed to the service
+# as soon as the phrase is cut.
 wait_for_text '^PRIMEIRO LANCE$' 10 || fail "no first throw"
 sleep 0.2
+before=$(said_count)
+sent=$(date +%s%N)
+keys F12
+wait_said $((before + 2)) 10
+[[ "$(field $((before + 1)) ended)" == "canceled" ]] || fail "the throw's phrase was not cut by F12"
+[[ "$(field $((before + 2)) text)" == "zero pontos" ]] || fail "F12 said '$(field $((before + 2)) text)'"
+received=$(field $((before + 2)) received)
+key_ms=$(python3 -c "print(int(($received - $sent / 1e9) * 1000))")
+echo "F12 to the score's text at the service: $key_ms ms"
+
+# SIGTERM while a phrase of the game is being said (the throw's, said
+# again after the score, 3 s long) ends it at once.
+sleep 0.3
 sent=$(date +%s%N)
 kill -TERM "$(game_process)"
 expect_exit 0 5
