@@ -7,8 +7,7 @@
 # address, the game's own voice is heard and one line on standard error
 # says why.
 source "$(dirname "$0")/lib_terminal.sh"
-command -v python3 >/dev/null || { echo "SKIP: python3 is missing"; exit 77; }
-fake_server="$(dirname "$0")/fake_ssip_server.py"
+source "$(dirname "$0")/lib_speech_service.sh"
 
 # The fake against Debian's own client: spd-say -w returns once the fake
 # has reported the end (200 ms a character), and the fake heard its text.
@@ -31,35 +30,8 @@ config="$work/config"
 mkdir -p "$config"
 printf '[PINORAMA]\r\nVOZ=LEITOR\r\nINTERROMPER=S\r\n' >"$config/QUORVA.INI"
 prepare_program with-speech
-said="$work/said.jsonl"
-python3 "$fake_server" "$work/ssip.sock" "$said" 200 &
-server_pid=$!
-trap 'kill "$server_pid" 2>/dev/null || true; stop_tmux' EXIT
-for _ in $(seq 100); do [[ -S "$work/ssip.sock" ]] && break; sleep 0.05; done
-[[ -S "$work/ssip.sock" ]] || fail "the fake speech service did not start"
-
-# On failure, what the service was given too.
-eval "$(declare -f fail | sed '1s/^fail/terminal_fail/')"
-fail() {
-  cat "$said" >&2 || true
-  terminal_fail "$@"
-}
-# said_count: the messages the service has finished.
-said_count() { grep -c '"ended"' "$said" || true; }
-# wait_said N [SECONDS]: until N messages have been finished.
-wait_said() {
-  local count=$1 limit=${2:-10}
-  for _ in $(seq $((limit * 20))); do
-    (( $(said_count) >= count )) && return 0
-    sleep 0.05
-  done
-  fail "the service finished $(said_count) messages, not $count"
-}
-# field N KEY: that field of the Nth finished message.
-field() {
-  grep '"ended"' "$said" | sed -n "$1p" |
-    python3 -c "import json, sys; print(json.loads(sys.stdin.read())['$2'])"
-}
+start_speech_service 200
+trap 'kill "$service_pid" 2>/dev/null || true; stop_tmux' EXIT
 
 # The longest sound of a capture in ms, pauses under 100 ms within it (0
 # when the game opened no device).
