@@ -6,6 +6,9 @@ its cancel, as the real service does.
 
     fake_ssip_server.py SOCKET LOG [MS_PER_CHARACTER]
 
+A negative MS_PER_CHARACTER never reports an end: a message ends only when
+it is cancelled.
+
 Each line of LOG is one JSON object: {"client", "language", "priority",
 "text", "received", "ended"} when a message ends ("end" or "canceled";
 "received": the Unix time in seconds its SPEAK came in), and
@@ -85,7 +88,8 @@ class Client:
             self.speaking = (msg_id, entry, timer)
         self.send(f"225-{msg_id}", "225 OK MESSAGE QUEUED")
         self.event(701, "begin", msg_id)
-        timer.start()
+        if ms_per_char >= 0:
+            timer.start()
 
     def run(self):
         reader = self.conn.makefile("rb")

@@ -3,7 +3,8 @@
 # fake one on a private socket, which reports each message's end after
 # 200 ms a character) instead of the speech file: said in pt-BR by the client
 # "pinorama" at priority message, waited for, cut by a key under
-# INTERROMPER=S, and cut at once by SIGTERM.  With no service at its
+# INTERROMPER=S, and cut at once by SIGTERM; where the service never
+# reports an end, the wait is bounded.  With no service at its
 # address, the game's own voice is heard and one line on standard error
 # says why.
 source "$(dirname "$0")/lib_terminal.sh"
@@ -98,6 +99,26 @@ last=$(said_count)
 speech_ms=$(longest_sound_ms "$work/speech.raw")
 (( speech_ms < 300 )) || fail "$speech_ms ms of sound: the own voice spoke too"
 [[ ! -s "$work/stderr.txt" ]] || { cat "$work/stderr.txt" >&2; fail "complaints on standard error"; }
+expect_shell_back
+
+# A service that never reports an end: each phrase is waited for 200 ms a
+# character and a second at most, then cancelled, and the game goes on.
+kill "$service_pid"
+rm -f "$said" "$work/ssip.sock"
+start_speech_service -1
+start_game "XDG_CONFIG_HOME=$config" "XDG_CONFIG_DIRS=$work/no-config" \
+  "SPEECHD_ADDRESS=unix_socket:$work/ssip.sock"
+wait_said 1 10
+[[ "$(field 1 text)" == "Pinorama." && "$(field 1 ended)" == "canceled" ]] ||
+  fail "the first phrase was not cancelled at its bound"
+# The next phrase is handed over as the first is cancelled.
+sleep 0.2
+kill -TERM "$(game_process)"
+expect_exit 0 5
+wait_said 2 5
+bound_ms=$(python3 -c "print(int(($(field 2 received) - $(field 1 received)) * 1000))")
+echo "a phrase of 9 characters with no end reported: the next one after $bound_ms ms"
+(( bound_ms >= 2700 && bound_ms < 4000 )) || fail "the wait lasted $bound_ms ms, not 2.8 s"
 expect_shell_back
 
 # No service at its address: the own voice says the title, and one line
