@@ -3,8 +3,9 @@
 # the test's own (a private socket and configuration, its espeak-ng module,
 # sound to ALSA's null device) is given the title's phrases by the client
 # "pinorama", in pt-BR at priority message, and synthesises them; the game
-# goes on to its menu and quits as usual, with nothing on standard error.
-# Prints how long the service takes from a phrase's text to its first sound.
+# goes on to its menu and its first throw, where F12 has the score said, and
+# ends as usual, with nothing on standard error.  Prints how long the service
+# takes from a phrase's text to its first sound, and a key's whole way.
 source "$(dirname "$0")/lib_terminal.sh"
 command -v speech-dispatcher >/dev/null || { echo "SKIP: speech-dispatcher is missing"; exit 77; }
 module=/usr/lib/speech-dispatcher-modules/sd_espeak-ng
@@ -46,7 +47,32 @@ grep -q 'DATA:|SET SELF CLIENT_NAME "[^:]*:pinorama:' "$daemon_log" || fail "no 
 grep -qi 'DATA:|SET SELF LANGUAGE pt-BR' "$daemon_log" || fail "not set to pt-BR"
 grep -qi 'DATA:|SET SELF PRIORITY message' "$daemon_log" || fail "not at priority message"
 grep -q 'samples to audio' "$daemon_log" || fail "nothing was synthesised"
-keys f Enter
+
+# A key to the first sound of the phrase it asks for: F12 at the first throw
+# (the game's part: to the text arriving at the service; the service's:
+# from there to its first sound sent to the device).
+keys Enter
+wait_for_text '^PRIMEIRO LANCE$' 10 || fail "no first throw"
+sleep 0.5
+sent=$(date +%s.%N)
+keys F12
+for _ in $(seq 100); do
+  grep -q 'DATA:|zero pontos' "$daemon_log" &&
+    sed -n '/DATA:|zero pontos/,$p' "$daemon_log" | grep -q 'samples to audio' && break
+  sleep 0.05
+done
+read -r ours theirs < <(sed -n '/DATA:|zero pontos/,$p' "$daemon_log" | python3 -c '
+import datetime, re, sys
+def at(line):
+    m = re.match(r"\[(.*) : (\d+)\]", line)
+    return datetime.datetime.strptime(m.group(1), "%a %b %d %H:%M:%S %Y").timestamp() + int(m.group(2)) / 1e6
+lines = sys.stdin.read().splitlines()
+text = at(lines[0])
+sound = at(next(l for l in lines if "samples to audio" in l))
+print("%.1f %.1f" % ((text - float(sys.argv[1])) * 1000, (sound - text) * 1000))
+' "$sent") || fail "F12's score was not synthesised"
+echo "F12 to its phrase's first sound: $ours ms to the text at speech-dispatcher, $theirs ms there to the sound"
+kill -TERM "$(game_process)"
 expect_exit 0 10
 [[ ! -s "$work/stderr.txt" ]] || { cat "$work/stderr.txt" >&2; fail "complaints on standard error"; }
 
