@@ -4,7 +4,8 @@
 # 200 ms a character) instead of the speech file: said in pt-BR by the client
 # "pinorama" at priority message, waited for, cut by a key under
 # INTERROMPER=S, and cut at once by SIGTERM; where the service never
-# reports an end, the wait is bounded.  With no service at its
+# reports an end, the wait is bounded; when it goes away the own voice
+# takes over.  With no service at its
 # address, the game's own voice is heard and one line on standard error
 # says why.
 source "$(dirname "$0")/lib_terminal.sh"
@@ -119,6 +120,30 @@ wait_said 2 5
 bound_ms=$(python3 -c "print(int(($(field 2 received) - $(field 1 received)) * 1000))")
 echo "a phrase of 9 characters with no end reported: the next one after $bound_ms ms"
 (( bound_ms >= 2700 && bound_ms < 4000 )) || fail "the wait lasted $bound_ms ms, not 2.8 s"
+expect_shell_back
+
+# The service goes away during the title: the own voice takes over, and
+# one line says so.
+kill "$service_pid"
+rm -f "$said" "$work/ssip.sock" "$work/speech.raw"
+start_speech_service 200
+start_game "XDG_CONFIG_HOME=$config" "XDG_CONFIG_DIRS=$work/no-config" \
+  "SPEECHD_ADDRESS=unix_socket:$work/ssip.sock" SDL_AUDIODRIVER=disk \
+  "SDL_DISKAUDIOFILE=$work/speech.raw"
+wait_for_text '^PINORAMA$' 10 || fail "no title"
+sleep 0.5
+kill "$service_pid"
+sleep 4
+kill -TERM "$(game_process)"
+expect_exit 0 5
+speech_ms=$(longest_sound_ms "$work/speech.raw")
+(( speech_ms >= 300 )) || fail "the own voice did not take over ($speech_ms ms of sound)"
+ours=$(grep -v '^CRITICAL: ' "$work/stderr.txt" || true)
+[[ $(wc -l <<<"$ours") == 1 && "$ours" == *speech-dispatcher* ]] || {
+  cat "$work/stderr.txt" >&2
+  fail "not one line on standard error about the service gone"
+}
+echo "the service gone: $ours"
 expect_shell_back
 
 # No service at its address: the own voice says the title, and one line
