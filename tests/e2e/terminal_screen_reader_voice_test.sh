@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # VOZ=LEITOR in a terminal: the phrases go as text to a speech service (a
 # fake one on a private socket, which reports each message's end after
-# 200 ms a character) instead of the speech file: said in pt-BR by the client
-# "pinorama" at priority message, waited for, cut by a key under
+# 200 ms a character) instead of the speech file: said in pt-BR by the
+# client "pinorama" at priority message, waited for, cut by a key under
 # INTERROMPER=S, and cut at once by SIGTERM; where the service never
 # reports an end, the wait is bounded; when it goes away the own voice
-# takes over.  With no service at its
-# address, the game's own voice is heard and one line on standard error
-# says why.
+# takes over.  With no service at its address, the game's own voice is
+# heard and one line on standard error says why.
 source "$(dirname "$0")/lib_terminal.sh"
 source "$(dirname "$0")/lib_speech_service.sh"
 
