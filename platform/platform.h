@@ -31,7 +31,10 @@
 //      the chord keyboard knows), LastSpeechWaitEnd (Heard: report why the
 //      last phrase's wait ended where it can end otherwise),
 //      ApplySoundSettings (nothing: take the volumes and speed where the
-//      backend's sound applies them).
+//      backend's sound applies them), SayPhraseText (nullopt: every phrase
+//      comes from the speech file; a backend with a speech service of the
+//      player's says it there under screenReaderVoice, platform/speechd/
+//      on Linux).
 //  [x] Sound: platform/audio/audio_output.h is the cheap route --
 //      implement its small AudioOutput (open a wave file, play a span and
 //      wait for it, play or stop a tone): SpeechCommands runs

@@ -3,6 +3,7 @@
 // from the speech file, and waited for in the same way.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/event_pump.h"
