@@ -3,9 +3,12 @@
 #include <libspeechd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace pinorama::platform {
@@ -13,6 +16,9 @@ namespace {
 
 constexpr const char* kClientName = "pinorama";
 constexpr const char* kLanguage = "pt-BR";
+// Long enough for the service to be started (its modules loaded) when it
+// was not running.
+constexpr std::chrono::seconds kOpenLimit{5};
 
 // The first sentence of libspeechd's account of a failure, on one line
 // (the rest tells of its attempt to start the service).
@@ -94,27 +100,61 @@ class SpeechDispatcherVoice final : public SpeechService {
 
 std::unique_ptr<SpeechService> OpenSpeechDispatcher(std::function<void()> wake,
                                                     std::ostream& diagnostics) {
-  char* error = nullptr;
-  SPDConnection* connection = spd_open2(kClientName, "main", nullptr, SPD_MODE_THREADED, nullptr,
-                                        1, &error);
-  if (connection == nullptr) {
-    diagnostics << "pinorama: no speech-dispatcher to speak through (" << FirstSentence(error)
-                << "); the game's own voice speaks\n";
+  // libspeechd waits for the service's answers without a limit: a service
+  // that takes the connection and never answers would hold the game for
+  // good.  The connection is made on a thread of its own and waited for a
+  // while; one that comes later is closed there.
+  struct Opening {
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    bool abandoned = false;
+    SPDConnection* connection = nullptr;
+    std::string failure;  // empty when the connection is ready
+  };
+  const auto opening = std::make_shared<Opening>();
+  std::thread([opening] {
+    char* error = nullptr;
+    SPDConnection* connection =
+        spd_open2(kClientName, "main", nullptr, SPD_MODE_THREADED, nullptr, 1, &error);
+    std::string failure;
+    if (connection == nullptr) {
+      failure = "no speech-dispatcher to speak through (" + FirstSentence(error) + ")";
+    } else {
+      connection->callback_end = &SpeechDispatcherVoice::Finished;
+      connection->callback_cancel = &SpeechDispatcherVoice::Finished;
+      if (spd_set_notification_on(connection, SPD_END) != 0 ||
+          spd_set_notification_on(connection, SPD_CANCEL) != 0 ||
+          spd_set_language(connection, kLanguage) != 0) {
+        failure = "speech-dispatcher refused the game's settings";
+        spd_close(connection);
+        connection = nullptr;
+      }
+    }
     std::free(error);
+    std::lock_guard lock(opening->lock);
+    if (opening->abandoned) {
+      if (connection != nullptr) spd_close(connection);
+      return;
+    }
+    opening->connection = connection;
+    opening->failure = std::move(failure);
+    opening->finished = true;
+    opening->done.notify_all();
+  }).detach();
+
+  std::unique_lock lock(opening->lock);
+  if (!opening->done.wait_for(lock, kOpenLimit, [&] { return opening->finished; })) {
+    opening->abandoned = true;
+    diagnostics << "pinorama: speech-dispatcher does not answer; the game's own voice speaks\n";
     return nullptr;
   }
-  std::free(error);
-  connection->callback_end = &SpeechDispatcherVoice::Finished;
-  connection->callback_cancel = &SpeechDispatcherVoice::Finished;
-  auto voice = std::make_unique<SpeechDispatcherVoice>(connection, std::move(wake), diagnostics);
-  if (spd_set_notification_on(connection, SPD_END) != 0 ||
-      spd_set_notification_on(connection, SPD_CANCEL) != 0 ||
-      spd_set_language(connection, kLanguage) != 0) {
-    diagnostics << "pinorama: speech-dispatcher refused the game's settings; the game's own "
-                   "voice speaks\n";
+  if (opening->connection == nullptr) {
+    diagnostics << "pinorama: " << opening->failure << "; the game's own voice speaks\n";
     return nullptr;
   }
-  return voice;
+  return std::make_unique<SpeechDispatcherVoice>(opening->connection, std::move(wake),
+                                                 diagnostics);
 }
 
 }  // namespace pinorama::platform

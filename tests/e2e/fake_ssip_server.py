@@ -7,7 +7,7 @@ its cancel, as the real service does.
     fake_ssip_server.py SOCKET LOG [MS_PER_CHARACTER]
 
 A negative MS_PER_CHARACTER never reports an end: a message ends only when
-it is cancelled.
+it is cancelled.  "mute" takes connections and never answers at all.
 
 Each line of LOG is one JSON object: {"client", "language", "priority",
 "text", "received", "ended"} when a message ends ("end" or "canceled";
@@ -22,7 +22,8 @@ import threading
 import time
 
 sock_path, log_path = sys.argv[1], sys.argv[2]
-ms_per_char = float(sys.argv[3]) if len(sys.argv) > 3 else 20.0
+mute = len(sys.argv) > 3 and sys.argv[3] == "mute"
+ms_per_char = 20.0 if mute or len(sys.argv) <= 3 else float(sys.argv[3])
 log_lock = threading.Lock()
 ids = iter(range(1, 1 << 30))
 ids_lock = threading.Lock()
@@ -156,8 +157,12 @@ def main():
     server.listen(8)
     log({"ready": True})
     client_ids = iter(range(1, 1 << 30))
+    held = []
     while True:
         conn, _ = server.accept()
+        if mute:
+            held.append(conn)
+            continue
         threading.Thread(target=Client(conn, next(client_ids)).run, daemon=True).start()
 
 

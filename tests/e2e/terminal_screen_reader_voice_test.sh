@@ -4,8 +4,8 @@
 # 200 ms a character) instead of the speech file: said in pt-BR by the
 # client "pinorama" at priority message, waited for, cut by a key under
 # INTERROMPER=S, and cut at once by SIGTERM; where the service never
-# reports an end, the wait is bounded; when it goes away the own voice
-# takes over.  With no service at its address, the game's own voice is
+# reports an end, the wait is bounded; when it goes away, or never
+# answers, the own voice takes over.  With no service at its address, the game's own voice is
 # heard and one line on standard error says why.
 source "$(dirname "$0")/lib_terminal.sh"
 source "$(dirname "$0")/lib_speech_service.sh"
@@ -143,6 +143,27 @@ ours=$(grep -v '^CRITICAL: ' "$work/stderr.txt" || true)
   fail "not one line on standard error about the service gone"
 }
 echo "the service gone: $ours"
+expect_shell_back
+
+# A service that takes the connection and never answers: after a while
+# the own voice speaks, and one line says so.
+rm -f "$said" "$work/ssip.sock" "$work/speech.raw"
+start_speech_service mute
+start_game "XDG_CONFIG_HOME=$config" "XDG_CONFIG_DIRS=$work/no-config" \
+  "SPEECHD_ADDRESS=unix_socket:$work/ssip.sock" SDL_AUDIODRIVER=disk \
+  "SDL_DISKAUDIOFILE=$work/speech.raw"
+wait_for_text '^PINORAMA$' 10 || fail "no title"
+sleep 7.5
+kill -TERM "$(game_process)"
+expect_exit 0 5
+speech_ms=$(longest_sound_ms "$work/speech.raw")
+(( speech_ms >= 300 )) || fail "the own voice was not heard ($speech_ms ms of sound)"
+ours=$(grep -v '^CRITICAL: ' "$work/stderr.txt" || true)
+[[ $(wc -l <<<"$ours") == 1 && "$ours" == *"does not answer"* ]] || {
+  cat "$work/stderr.txt" >&2
+  fail "not one line on standard error about the mute service"
+}
+echo "a mute service: $ours"
 expect_shell_back
 
 # No service at its address: the own voice says the title, and one line
