@@ -121,69 +121,50 @@ echo "a phrase of 9 characters with no end reported: the next one after $bound_m
 (( bound_ms >= 2700 && bound_ms < 4000 )) || fail "the wait lasted $bound_ms ms, not 2.8 s"
 expect_shell_back
 
-# The service goes away during the title: the own voice takes over, and
-# one line says so.
+# start_own_voice_game ADDRESS: the game, its sound captured, with the
+# speech service at that socket.
+start_own_voice_game() {
+  rm -f "$work/speech.raw"
+  start_game "XDG_CONFIG_HOME=$config" "XDG_CONFIG_DIRS=$work/no-config" \
+    "SPEECHD_ADDRESS=unix_socket:$1" SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$work/speech.raw"
+  wait_for_text '^PINORAMA$' 10 || fail "no title"
+}
+# expect_own_voice SECONDS WHAT PATTERN: SECONDS later the game is ended;
+# the own voice was heard, and standard error has one line matching
+# PATTERN (SDL's disk driver names its file there too).
+expect_own_voice() {
+  local seconds=$1 what=$2 pattern=$3 speech_ms ours
+  sleep "$seconds"
+  kill -TERM "$(game_process)"
+  expect_exit 0 5
+  speech_ms=$(longest_sound_ms "$work/speech.raw")
+  (( speech_ms >= 300 )) || fail "$what: the own voice was not heard ($speech_ms ms of sound)"
+  ours=$(grep -v '^CRITICAL: ' "$work/stderr.txt" || true)
+  [[ $(wc -l <<<"$ours") == 1 && "$ours" == *$pattern* ]] || {
+    cat "$work/stderr.txt" >&2
+    fail "$what: not one line on standard error about it"
+  }
+  echo "$what: $ours"
+  expect_shell_back
+}
+
+# The service goes away during the title: the own voice takes over.
 kill "$service_pid"
-rm -f "$said" "$work/ssip.sock" "$work/speech.raw"
+rm -f "$said" "$work/ssip.sock"
 start_speech_service 200
-start_game "XDG_CONFIG_HOME=$config" "XDG_CONFIG_DIRS=$work/no-config" \
-  "SPEECHD_ADDRESS=unix_socket:$work/ssip.sock" SDL_AUDIODRIVER=disk \
-  "SDL_DISKAUDIOFILE=$work/speech.raw"
-wait_for_text '^PINORAMA$' 10 || fail "no title"
+start_own_voice_game "$work/ssip.sock"
 sleep 0.5
 kill "$service_pid"
-sleep 4
-kill -TERM "$(game_process)"
-expect_exit 0 5
-speech_ms=$(longest_sound_ms "$work/speech.raw")
-(( speech_ms >= 300 )) || fail "the own voice did not take over ($speech_ms ms of sound)"
-ours=$(grep -v '^CRITICAL: ' "$work/stderr.txt" || true)
-[[ $(wc -l <<<"$ours") == 1 && "$ours" == *speech-dispatcher* ]] || {
-  cat "$work/stderr.txt" >&2
-  fail "not one line on standard error about the service gone"
-}
-echo "the service gone: $ours"
-expect_shell_back
+expect_own_voice 4 "the service gone" "stopped answering"
 
 # A service that takes the connection and never answers: after a while
-# the own voice speaks, and one line says so.
-rm -f "$said" "$work/ssip.sock" "$work/speech.raw"
+# the own voice speaks.
+rm -f "$said" "$work/ssip.sock"
 start_speech_service mute
-start_game "XDG_CONFIG_HOME=$config" "XDG_CONFIG_DIRS=$work/no-config" \
-  "SPEECHD_ADDRESS=unix_socket:$work/ssip.sock" SDL_AUDIODRIVER=disk \
-  "SDL_DISKAUDIOFILE=$work/speech.raw"
-wait_for_text '^PINORAMA$' 10 || fail "no title"
-sleep 7.5
-kill -TERM "$(game_process)"
-expect_exit 0 5
-speech_ms=$(longest_sound_ms "$work/speech.raw")
-(( speech_ms >= 300 )) || fail "the own voice was not heard ($speech_ms ms of sound)"
-ours=$(grep -v '^CRITICAL: ' "$work/stderr.txt" || true)
-[[ $(wc -l <<<"$ours") == 1 && "$ours" == *"does not answer"* ]] || {
-  cat "$work/stderr.txt" >&2
-  fail "not one line on standard error about the mute service"
-}
-echo "a mute service: $ours"
-expect_shell_back
+start_own_voice_game "$work/ssip.sock"
+expect_own_voice 7.5 "a mute service" "does not answer"
 
-# No service at its address: the own voice says the title, and one line
-# says why.
-rm -f "$work/speech.raw"
-start_game "XDG_CONFIG_HOME=$config" "XDG_CONFIG_DIRS=$work/no-config" \
-  "SPEECHD_ADDRESS=unix_socket:$work/none.sock" SDL_AUDIODRIVER=disk \
-  "SDL_DISKAUDIOFILE=$work/speech.raw"
-wait_for_text '^PINORAMA$' 10 || fail "no title"
-sleep 2.5
-kill -TERM "$(game_process)"
-expect_exit 0 5
-speech_ms=$(longest_sound_ms "$work/speech.raw")
-(( speech_ms >= 300 )) || fail "the own voice was not heard ($speech_ms ms of sound)"
-# (SDL's disk driver names its file there too.)
-ours=$(grep -v '^CRITICAL: ' "$work/stderr.txt" || true)
-[[ $(wc -l <<<"$ours") == 1 && "$ours" == *speech-dispatcher* ]] || {
-  cat "$work/stderr.txt" >&2
-  fail "not one line on standard error about the missing service"
-}
-echo "without the service: $ours"
-expect_shell_back
+# No service at its address: the own voice says the title.
+start_own_voice_game "$work/none.sock"
+expect_own_voice 2.5 "without the service" "no speech-dispatcher"
 echo "PASS"
