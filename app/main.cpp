@@ -41,7 +41,8 @@ void PrintUsage() {
          "directory; display settings come from QUORVA.INI in $XDG_CONFIG_HOME or\n"
          "$XDG_CONFIG_DIRS.  Its [PINORAMA] section: INTERROMPER=S lets a key cut a\n"
          "phrase short, VELOCIDADE=50..300 the speech speed in percent (100),\n"
-         "VOLUMEFALA and VOLUMESONS=0..100 the speech and tone volumes (100).\n"
+         "VOLUMEFALA and VOLUMESONS=0..100 the speech and tone volumes (100),\n"
+         "VOZ=LEITOR the phrases said by the screen reader's speech service.\n"
       << "Exit status: " << platform::kExitNormal << " done, " << platform::kExitIoError
       << " a file operation failed, " << platform::kExitUsage << " a wrong argument,\n"
       << platform::kExitNoWindow << " no window could be opened or the display was lost, "

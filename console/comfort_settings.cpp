@@ -1,5 +1,7 @@
 #include "console/comfort_settings.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 
 #include "console/display_settings.h"
@@ -19,6 +21,13 @@ int ReadPercent(const platform::SettingsProfile& profile, std::string_view key, 
   return value;
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) ==
+                  std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
 }  // namespace
 
 platform::SoundSettings ReadComfortSettings(const std::optional<std::string>& iniText) {
@@ -34,6 +43,8 @@ platform::SoundSettings ReadComfortSettings(const platform::SettingsProfile& pro
   settings.speechVolumePercent =
       ReadPercent(profile, "VOLUMEFALA", 0, 100, settings.speechVolumePercent);
   settings.toneVolumePercent = ReadPercent(profile, "VOLUMESONS", 0, 100, settings.toneVolumePercent);
+  settings.screenReaderVoice =
+      EqualsIgnoringCase(ReadSettingText(profile, kSection, "VOZ", "PROPRIA"), "LEITOR");
   return settings;
 }
 

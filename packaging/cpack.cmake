@@ -41,7 +41,7 @@ if(PINORAMA_DPKG_SHLIBDEPS AND PINORAMA_FILE)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libsdl2-2.0-0, libsdl2-ttf-2.0-0, libfontconfig1, libinih1, libsoundtouch1, libncursesw6, libstdc++6, libc6, fonts-dejavu-core")
+      "libsdl2-2.0-0, libsdl2-ttf-2.0-0, libfontconfig1, libinih1, libsoundtouch1, libncursesw6, libspeechd2, libstdc++6, libc6, fonts-dejavu-core")
 endif()
 
 # `cpack --config CPackSourceConfig.cmake`: the sources without build folders.

@@ -31,7 +31,10 @@
 //      the chord keyboard knows), LastSpeechWaitEnd (Heard: report why the
 //      last phrase's wait ended where it can end otherwise),
 //      ApplySoundSettings (nothing: take the volumes and speed where the
-//      backend's sound applies them).
+//      backend's sound applies them), SayPhraseText (nullopt: every phrase
+//      comes from the speech file; a backend with a speech service of the
+//      player's says it there under screenReaderVoice, platform/speechd/
+//      on Linux).
 //  [x] Sound: platform/audio/audio_output.h is the cheap route --
 //      implement its small AudioOutput (open a wave file, play a span and
 //      wait for it, play or stop a tone): SpeechCommands runs
@@ -53,6 +56,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/file_system.h"
 #include "platform/messages.h"
@@ -144,6 +148,10 @@ struct SoundSettings {
   int speechTempoPercent = 100;   // 50..300, pitch kept
   int speechVolumePercent = 100;  // 0..100, 0 is silence
   int toneVolumePercent = 100;    // 0..100
+  // Phrases are said as text by the player's own speech service (the one
+  // the screen reader speaks through) instead of played from the speech
+  // file, where the backend has such a service.
+  bool screenReaderVoice = false;
   friend bool operator==(const SoundSettings&, const SoundSettings&) = default;
 };
 
@@ -260,6 +268,15 @@ class Platform {
   // Why the last "play ... wait" returned.  A backend whose waits always
   // run to the span's end keeps this default.
   virtual SpeechWaitEnd LastSpeechWaitEnd() { return SpeechWaitEnd::Heard; }
+  // Says a phrase's text (UTF-8) through the player's own speech service
+  // where the settings ask for it (SoundSettings::screenReaderVoice) and
+  // the backend has one, and waits for it as "play ... wait" waits: the
+  // answer says why the wait ended.  nullopt when nothing was said: the
+  // caller plays the phrase from the speech file instead.
+  virtual std::optional<SpeechWaitEnd> SayPhraseText(std::string_view text) {
+    static_cast<void>(text);
+    return std::nullopt;
+  }
   // Given once at start, before any sound.  A backend that cannot apply
   // them keeps this default and plays as it always did.
   virtual void ApplySoundSettings(const SoundSettings& settings) { static_cast<void>(settings); }

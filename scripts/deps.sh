@@ -17,7 +17,7 @@ play_packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-dejavu-core
   libsndfile1-dev libespeak-ng-dev espeak-ng-data libinih-dev libsoundtouch-dev
-  librsvg2-bin file libncurses-dev
+  librsvg2-bin file libncurses-dev libspeechd-dev
 )
 web_packages=(
   build-essential cmake ninja-build pkg-config
@@ -33,6 +33,7 @@ test_packages=(
   g++-mingw-w64-x86-64-posix
   xvfb xdotool x11-utils x11-xkb-utils imagemagick sox tmux
   kitty libgl1 libgl1-mesa-dri
+  speech-dispatcher speech-dispatcher-espeak-ng
   dpkg-dev desktop-file-utils man-db
   g++-mingw-w64-x86-64-posix wine wine64 nsis zip unzip
 )

@@ -1,8 +1,10 @@
 #include "speech/segment_player.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/audio/speech_commands.h"
+#include "speech/phrase_texts.h"
 
 namespace pinorama::speech {
 
@@ -10,8 +12,29 @@ static_assert(kSpeechSampleRate == platform::audio::kSpeechFileSampleRate,
               "the platform checks the speech file against the rate of the spans");
 
 void SegmentPlayer::Select(const Phrase& phrase) {
+  selected_ = phrase;
   SegmentStart.assign(phrase.start);
   SegmentEnd.assign(phrase.end);
+}
+
+bool SegmentPlayer::AnswerPending() const {
+  return console_ != nullptr && console_->Sound.keyCutsSpeech && console_->AnswerPending();
+}
+
+bool SegmentPlayer::SaysText() const {
+  return console_ != nullptr && console_->Sound.screenReaderVoice && !serviceMissing_;
+}
+
+bool SegmentPlayer::SayText(std::string_view text) {
+  if (!SaysText()) return false;
+  if (AnswerPending()) return true;
+  const std::optional<platform::SpeechWaitEnd> waitEnd = platform_.SayPhraseText(text);
+  if (!waitEnd) {
+    serviceMissing_ = true;
+    return false;
+  }
+  if (*waitEnd == platform::SpeechWaitEnd::EndRequested) console_->ActOnEndRequest();
+  return true;
 }
 
 void SegmentPlayer::Send() {
@@ -25,8 +48,11 @@ void SegmentPlayer::Send() {
 }
 
 void SegmentPlayer::PlaySegment() {
-  // The player has begun to answer: what the phrase would say is known.
-  if (console_ != nullptr && console_->Sound.keyCutsSpeech && console_->AnswerPending()) return;
+  if (AnswerPending()) return;
+  if (SaysText()) {
+    const std::string text = PhraseText(selected_);
+    if (!text.empty() && SayText(text)) return;
+  }
   MciCommand = "open ajj.dat type waveaudio alias meusom";
   Send();
   MciCommand = "set meusom time format samples";

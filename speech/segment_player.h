@@ -1,9 +1,12 @@
 // spik: plays one span of the speech file ajj.dat through the platform's
-// multimedia command strings, and returns once the span has been heard.
+// multimedia command strings, and returns once the span has been heard; or,
+// where the player chose their own voice, has the phrase's words said by
+// their speech service.
 #pragma once
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "platform/platform.h"
@@ -35,6 +38,13 @@ class SegmentPlayer {
 
   // Assigns the phrase's pair without playing it.
   void Select(const Phrase& phrase);
+  // Whether phrases go to the player's own speech service as text (the
+  // settings ask for it, and the service has not been found missing).
+  bool SaysText() const;
+  // Says the text through the player's speech service, skipped, cut and
+  // waited for as a span is.  False when the service is not there to say
+  // it (from then on every phrase is played from the speech file).
+  bool SayText(std::string_view text);
   void Play(const Phrase& phrase) {
     Select(phrase);
     PlaySegment();
@@ -49,9 +59,13 @@ class SegmentPlayer {
 
  private:
   void Send();
+  // The player has begun to answer: what the phrase would say is known.
+  bool AnswerPending() const;
 
   platform::Platform& platform_;
   console::Console* console_;
+  Phrase selected_{};
+  bool serviceMissing_ = false;
 };
 
 }  // namespace pinorama::speech

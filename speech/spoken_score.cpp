@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "speech/phrase_texts.h"
 
 namespace pinorama::speech {
 
@@ -12,6 +15,13 @@ namespace {
 void Write(console::Console& console, std::string_view text) {
   console.Output() << text;
   console.CheckIo(console.Output());
+}
+
+// The digit a phrase says, or -1 for any other phrase.
+int DigitOf(const Phrase& phrase) {
+  const auto digit = std::find_if(kDigitPhrases.begin(), kDigitPhrases.end(),
+                                  [&](const Phrase& d) { return d.name == phrase.name; });
+  return digit == kDigitPhrases.end() ? -1 : static_cast<int>(digit - kDigitPhrases.begin());
 }
 
 }  // namespace
@@ -28,31 +38,26 @@ void SpeakScore(console::Console& console, SegmentPlayer& player, int32_t score,
   Write(console, "PONTOS");
   savedScore = score;
 
-  // A game cannot leave this range; the words are only made for it.
-  const int32_t spoken = std::clamp<int32_t>(score, 0, 1000);
-  if (spoken == 1000 || spoken == 100) {
-    player.Play(spoken == 1000 ? phrase_thousand : phrase_hundred);
-    player.Play(phrase_points);
-    return;
-  }
-
-  const auto h = static_cast<size_t>(spoken / 100);
-  const auto t = static_cast<size_t>(spoken / 10 % 10);
-  const auto u = static_cast<size_t>(spoken % 10);
-
-  if (h != 0) player.Play(kHundredsPhrases[h]);
-  if (t != 0) {
-    if (h != 0) player.Play(phrase_and);
-    if (t == 1) {
-      player.Play(kTeenPhrases[u]);
-      player.Play(phrase_points);
-      return;
+  const std::vector<Phrase> phrases = ScorePhrases(score);
+  if (player.SaysText()) {
+    // One sentence for the speech service, on the screen the spoken parts
+    // end with.
+    const int units = DigitOf(phrases[phrases.size() >= 2 ? phrases.size() - 2 : 0]);
+    if (units >= 0) {
+      console.ClearScreen();
+      Write(console, std::to_string(units));
     }
-    player.Play(kTensPhrases[t]);
+    if (player.SayText(ScoreText(score))) return;
   }
-  if (u != 0 && (h != 0 || t != 0)) player.Play(phrase_and);
-  if (u != 0 || spoken == 0) AnnounceDigit(console, player, static_cast<int>(u));
-  player.Play(phrase_points);
+  for (const Phrase& phrase : phrases) {
+    // The units digit is shown as it is said.
+    const int digit = DigitOf(phrase);
+    if (digit >= 0) {
+      AnnounceDigit(console, player, digit);
+    } else {
+      player.Play(phrase);
+    }
+  }
 }
 
 }  // namespace pinorama::speech

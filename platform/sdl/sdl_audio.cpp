@@ -16,6 +16,9 @@
 #include "platform/audio/speech_commands.h"
 #include "platform/platform.h"
 #include "platform/audio/audio_mixer.h"
+#include "platform/event_pump.h"
+#include "platform/speech_service.h"
+#include "platform/speechd/speech_dispatcher.h"
 
 namespace pinorama::platform {
 namespace {
@@ -98,6 +101,12 @@ struct SdlAudio::Impl final : audio::AudioOutput {
   void StopTone() override;
 
   void PlayAlert();
+  // Waits as WaitForSpan does for any phrase in progress.
+  SpeechWaitEnd WaitForPhrase(PhraseInProgress& phrase, uint64_t limitMs);
+  std::optional<SpeechWaitEnd> SayText(std::string_view text);
+  // Ends the phrase wait's sleep; from any thread.
+  void Wake() const;
+
   bool EnsureDevice();
   void PauseIfIdle();
   void ReleaseDevice();
@@ -127,6 +136,12 @@ struct SdlAudio::Impl final : audio::AudioOutput {
   AudioSubsystem subsystem;
   std::unique_ptr<Mixer> mixer;
   AudioDevice device;
+
+  // The player's speech service, opened at the first phrase it is to say;
+  // once missing, never asked again.  Last: its thread, which wakes the
+  // waits, ends first.
+  std::unique_ptr<SpeechService> speechService;
+  bool speechServiceMissing = false;
 };
 
 void SDLCALL SdlAudio::Impl::Callback(void* userdata, Uint8* stream, int length) {
@@ -136,11 +151,7 @@ void SDLCALL SdlAudio::Impl::Callback(void* userdata, Uint8* stream, int length)
       self.mixer->Mix(reinterpret_cast<float*>(stream), static_cast<size_t>(length) / frameBytes);
   if (events.speechHeard) {
     self.speechPlaying.store(false);
-    if (self.wakeEventType != 0 && self.wakeEventType != static_cast<uint32_t>(-1)) {
-      SDL_Event wake{};
-      wake.type = self.wakeEventType;
-      SDL_PushEvent(&wake);
-    }
+    self.Wake();
   }
   if (events.alertEnded) self.alertActive.store(false);
   if (events.toneEnded) {
@@ -245,11 +256,56 @@ audio::SpanStart SdlAudio::Impl::PlaySpan(audio::WaveSource& file, int64_t from,
   return audio::SpanStart::Started;
 }
 
+void SdlAudio::Impl::Wake() const {
+  if (wakeEventType != 0 && wakeEventType != static_cast<uint32_t>(-1)) {
+    SDL_Event wake{};
+    wake.type = wakeEventType;
+    SDL_PushEvent(&wake);
+  }
+}
+
 SpeechWaitEnd SdlAudio::Impl::WaitForSpan(uint64_t limitMs) {
+  struct Span final : PhraseInProgress {
+    explicit Span(const Impl& owner) : audio(owner) {}
+    PhraseProgress Progress() override {
+      if (audio.deviceLost) return PhraseProgress::DeviceLost;
+      return audio.speechPlaying.load() ? PhraseProgress::Playing : PhraseProgress::Heard;
+    }
+    const Impl& audio;
+  } span(*this);
+  return WaitForPhrase(span, limitMs);
+}
+
+std::optional<SpeechWaitEnd> SdlAudio::Impl::SayText(std::string_view text) {
+  if (!settings.screenReaderVoice || speechServiceMissing) return std::nullopt;
+  if (!speechService) {
+    speechService = OpenSpeechDispatcher([this] { Wake(); }, std::cerr);
+    if (!speechService) {
+      speechServiceMissing = true;
+      return std::nullopt;
+    }
+  }
+  if (!speechService->Say(text)) {
+    speechService.reset();
+    speechServiceMissing = true;
+    return std::nullopt;
+  }
+  const SpeechWaitEnd end = WaitForPhrase(*speechService, SpokenTextLimitMs(text));
+  if (end != SpeechWaitEnd::Heard) speechService->Cancel();
+  return end;
+}
+
+SpeechWaitEnd SdlAudio::Impl::WaitForPhrase(PhraseInProgress& phrase, uint64_t limitMs) {
   const uint64_t deadline = SDL_GetTicks64() + limitMs;
   for (;;) {
-    if (deviceLost) return SpeechWaitEnd::DeviceLost;
-    if (!speechPlaying.load()) return SpeechWaitEnd::Heard;
+    switch (phrase.Progress()) {
+      case PhraseProgress::DeviceLost:
+        return SpeechWaitEnd::DeviceLost;
+      case PhraseProgress::Heard:
+        return SpeechWaitEnd::Heard;
+      case PhraseProgress::Playing:
+        break;
+    }
     if (sink != nullptr && sink->EndRequested()) return SpeechWaitEnd::EndRequested;
     if (settings.keyCutsSpeech && sink != nullptr && sink->KeyArrived()) {
       return SpeechWaitEnd::KeyPressed;
@@ -338,6 +394,10 @@ unsigned SdlAudio::SendCommand(const char* command, char* reply, unsigned replyC
 }
 
 SpeechWaitEnd SdlAudio::LastWaitEnd() const { return impl_->commands.LastWaitEnd(); }
+
+std::optional<SpeechWaitEnd> SdlAudio::SayText(std::string_view text) {
+  return impl_->SayText(text);
+}
 
 bool SdlAudio::SpeechPlaying() const { return impl_->speechPlaying.load(); }
 

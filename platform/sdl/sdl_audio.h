@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.h"
@@ -51,6 +53,13 @@ class SdlAudio {
   // (LastWaitEnd).
   unsigned SendCommand(const char* command, char* reply, unsigned replyCapacity);
   SpeechWaitEnd LastWaitEnd() const;
+  // With the settings' screenReaderVoice: says the phrase's text through
+  // the player's speech service and waits for it as for a span (a request
+  // to end, a key when keys cut speech, the limit for its length: the
+  // phrase is cancelled).  nullopt when there is no service to say it (the
+  // setting is off, or the service is missing, which is said once on
+  // standard error): the phrase is the speech file's to play.
+  std::optional<SpeechWaitEnd> SayText(std::string_view text);
   bool SpeechPlaying() const;
   // The player's sound settings: the speech tempo and the volumes are kept
   // for every device opened from now on; with keyCutsSpeech a phrase's

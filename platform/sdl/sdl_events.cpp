@@ -48,6 +48,11 @@ unsigned SdlPlatform::SendSpeechCommand(const char* command, char* reply, unsign
   return audio_.SendCommand(command, reply, replyCapacity);
 }
 
+std::optional<SpeechWaitEnd> SdlPlatform::SayPhraseText(std::string_view text) {
+  PresentIfNeeded();
+  return audio_.SayText(text);
+}
+
 void SdlPlatform::TakeEvent(const SDL_Event& event) {
   Translate(event);
   FlushMotion();

@@ -65,6 +65,7 @@ class SdlPlatform final : public MessageQueuePlatform, private SdlEventSink {
   unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;
   bool PlayWaveImage(const uint8_t* wave, unsigned flags) override;
   SpeechWaitEnd LastSpeechWaitEnd() override { return audio_.LastWaitEnd(); }
+  std::optional<SpeechWaitEnd> SayPhraseText(std::string_view text) override;
   void ApplySoundSettings(const SoundSettings& settings) override;
 
   // ---- System ---------------------------------------------------------

@@ -80,6 +80,7 @@ class TerminalPlatform final : public MessageQueuePlatform, private SdlEventSink
   unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;
   bool PlayWaveImage(const uint8_t* wave, unsigned flags) override;
   SpeechWaitEnd LastSpeechWaitEnd() override { return audio_.Audio().LastWaitEnd(); }
+  std::optional<SpeechWaitEnd> SayPhraseText(std::string_view text) override;
   void ApplySoundSettings(const SoundSettings& settings) override {
     audio_.Audio().ApplySettings(settings);
   }

@@ -40,6 +40,11 @@ unsigned TerminalPlatform::SendSpeechCommand(const char* command, char* reply,
   return audio_.Audio().SendCommand(command, reply, replyCapacity);
 }
 
+std::optional<SpeechWaitEnd> TerminalPlatform::SayPhraseText(std::string_view text) {
+  Present();
+  return audio_.Audio().SayText(text);
+}
+
 bool TerminalPlatform::EndRequested() {
   GatherInput();
   return EndRequestQueued();

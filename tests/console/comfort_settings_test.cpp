@@ -14,7 +14,7 @@ struct Case {
   platform::SoundSettings expected;
 };
 
-// cut, tempo, speech volume, tone volume
+// cut, tempo, speech volume, tone volume, the speech service's voice
 constexpr platform::SoundSettings kDefaults{false, 100, 100, 100};
 
 const Case kCases[] = {
@@ -51,6 +51,14 @@ const Case kCases[] = {
      {true, 100, 100, 30}},
     {"the text ends at a NUL byte", std::string("[PINORAMA]\nVOLUMEFALA=7\n\0VOLUMESONS=9\n", 38),
      {false, 100, 7, 100}},
+    {"the speech service's voice, in any case", "[PINORAMA]\nVOZ=leitor\nINTERROMPER=S\n",
+     {true, 100, 100, 100, true}},
+    {"the own voice by name", "[PINORAMA]\nVOZ=PROPRIA\n", kDefaults},
+    {"only the whole word turns it on", "[PINORAMA]\nVOZ=LEITORES\n", kDefaults},
+    {"a first letter is not enough", "[PINORAMA]\nVOZ=L\n", kDefaults},
+    {"quoted, with blanks and a comment", "[PINORAMA]\n VOZ = \"LEITOR\" ; Orca\n",
+     {false, 100, 100, 100, true}},
+    {"in another section", "[VIDEO]\nVOZ=LEITOR\n", kDefaults},
 };
 
 TEST(ComfortSettingsTest, ReadsEachCase) {
@@ -61,6 +69,7 @@ TEST(ComfortSettingsTest, ReadsEachCase) {
     EXPECT_EQ(s.speechTempoPercent, c.expected.speechTempoPercent);
     EXPECT_EQ(s.speechVolumePercent, c.expected.speechVolumePercent);
     EXPECT_EQ(s.toneVolumePercent, c.expected.toneVolumePercent);
+    EXPECT_EQ(s.screenReaderVoice, c.expected.screenReaderVoice);
   }
 }
 

@@ -2,19 +2,23 @@
 // INTERROMPER: keys cut phrases short and skip the ones that would start
 // while a key waits; the game itself goes exactly as without it.
 // VELOCIDADE: every phrase takes span / tempo on the platform's clock.
+// VOZ=LEITOR: the same phrases are said as text by the speech service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
 #include "game/game.h"
 #include "platform/headless/keyboard_script.h"
 #include "tests/game/game_fixture.h"
+#include "speech/phrase_texts.h"
 #include "tests/speech/listening_platform.h"
 
 namespace pinorama::game {
@@ -35,13 +39,23 @@ class PromptPlayer : public testing::ListeningPlatform {
   using ListeningPlatform::ListeningPlatform;
 
   std::deque<KeyScript> answers;
+  // Off: each answer only once the game waits for a key, after its phrases.
+  bool answersDuringSpeech = true;
   std::set<uint64_t> answerTimes;
   // The screen each time it changed, as the player could have read it.
   std::vector<std::string> screens;
 
   unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override {
-    if (std::string(command).starts_with("play") && Idle()) SendNextAnswer(Now() + kAnswerDelayMs);
+    if (answersDuringSpeech && std::string(command).starts_with("play") && Idle()) {
+      SendNextAnswer(Now() + kAnswerDelayMs);
+    }
     return ListeningPlatform::SendSpeechCommand(command, reply, replyCapacity);
+  }
+  // Said by the player's speech service (VOZ=LEITOR), each heard to its end.
+  std::vector<std::string> said;
+  std::optional<platform::SpeechWaitEnd> SayPhraseText(std::string_view text) override {
+    said.emplace_back(text);
+    return platform::SpeechWaitEnd::Heard;
   }
   void WaitForMessage() override {
     if (Idle()) SendNextAnswer(Now());
@@ -84,6 +98,7 @@ struct Outcome {
   std::vector<platform::SpanPlayed> spans;
   std::set<uint64_t> answerTimes;
   uint64_t endMs = 0;
+  std::vector<std::string> said;
 };
 
 std::deque<KeyScript> WholeGameAnswers() {
@@ -102,7 +117,7 @@ std::deque<KeyScript> WholeGameAnswers() {
   return answers;
 }
 
-Outcome PlayWholeGame(std::optional<std::string> settings) {
+Outcome PlayWholeGame(std::optional<std::string> settings, bool answersDuringSpeech = true) {
   testing::TemporaryDirectory directory;
   platform::HeadlessOptions options;
   options.settings = std::move(settings);
@@ -111,6 +126,7 @@ Outcome PlayWholeGame(std::optional<std::string> settings) {
   player.watched = &console;
   Game game(console);
   player.answers = WholeGameAnswers();
+  player.answersDuringSpeech = answersDuringSpeech;
 
   Outcome outcome;
   try {
@@ -127,6 +143,7 @@ Outcome PlayWholeGame(std::optional<std::string> settings) {
   outcome.spans = player.Spans();
   outcome.answerTimes = player.answerTimes;
   outcome.endMs = player.Now();
+  outcome.said = player.said;
   return outcome;
 }
 
@@ -206,6 +223,74 @@ TEST(SpeechTempoTest, TheSettingsReachThePlatformAndSpeedEveryPhrase) {
       EXPECT_NEAR(static_cast<double>(player.Now()), static_cast<double>(normalMs) / 2.0, 4.0);
     }
   }
+}
+
+// The words of the phrases played, a score's parts (up to "pontos") as one
+// sentence, as the speech service is given them.
+std::vector<std::string> WordsOf(const std::vector<platform::SpanPlayed>& spans) {
+  const auto phraseNamed = [](const std::string& name) {
+    for (const speech::Phrase& phrase : speech::kAllPhrases) {
+      if (phrase.name == name) return phrase;
+    }
+    ADD_FAILURE() << "no phrase " << name;
+    return speech::Phrase{};
+  };
+  const auto isNumberWord = [](const std::string& name) {
+    for (const char* prefix : {"phrase_digit_", "phrase_teen_", "phrase_tens_", "phrase_hundred"}) {
+      if (name.starts_with(prefix)) return true;
+    }
+    return name == "phrase_and" || name == "phrase_thousand";
+  };
+  std::vector<std::string> words;
+  std::string sentence;
+  bool afterDigit = false;
+  for (const platform::SpanPlayed& span : spans) {
+    const std::string name = testing::PhraseName(span.from, span.to);
+    const std::string text = speech::PhraseText(phraseNamed(name));
+    if (isNumberWord(name) || (name == "phrase_points" && !sentence.empty())) {
+      // A score's digit comes last before "pontos": after one, a number
+      // word starts another sentence.
+      if (afterDigit && name != "phrase_points") {
+        words.push_back(sentence);
+        sentence.clear();
+      }
+      afterDigit = name.starts_with("phrase_digit_");
+      sentence += (sentence.empty() ? "" : " ") + text;
+      if (name != "phrase_points") continue;
+      words.push_back(sentence);
+    } else {
+      if (!sentence.empty()) words.push_back(sentence);  // a digit said alone
+      words.push_back(text);
+    }
+    sentence.clear();
+    afterDigit = false;
+  }
+  if (!sentence.empty()) words.push_back(sentence);
+  return words;
+}
+
+TEST(ServiceVoiceTest, AWholeGameSaysWhatTheOwnVoicePlaysAsText) {
+  const Outcome own = PlayWholeGame(std::nullopt, false);
+  const Outcome service = PlayWholeGame("[PINORAMA]\nVOZ=LEITOR\n", false);
+
+  ASSERT_EQ(own.exitCode, 0);
+  ASSERT_EQ(service.exitCode, 0);
+  EXPECT_EQ(service.score, own.score);
+  ASSERT_TRUE(own.results.has_value());
+  EXPECT_EQ(service.results, own.results);
+  EXPECT_TRUE(own.said.empty());
+  EXPECT_TRUE(service.spans.empty());
+  const std::vector<std::string> expected = WordsOf(own.spans);
+  const auto [said, played] =
+      std::mismatch(service.said.begin(), service.said.end(), expected.begin(), expected.end());
+  EXPECT_TRUE(said == service.said.end() && played == expected.end())
+      << "phrase " << (said - service.said.begin()) << ": said \""
+      << (said == service.said.end() ? "(nothing)" : *said) << "\", played \""
+      << (played == expected.end() ? "(nothing)" : *played) << "\"";
+  // Scores among them, said whole.
+  EXPECT_NE(std::find_if(service.said.begin(), service.said.end(),
+                         [](const std::string& s) { return s.ends_with(" pontos"); }),
+            service.said.end());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "speech/phrase_texts.h"
 #include "speech/phrases.h"
 
 namespace pinorama::speechgen {
@@ -26,13 +27,7 @@ struct SampleSpan {
 // plain decimal numbers with start below end.
 SampleSpan SpanOf(const speech::Phrase& phrase);
 
-// What a phrase says. A phrase whose span holds the spans of other phrases
-// says one piece in each gap around them, in file order; every other phrase
-// has exactly one piece.
-struct PhraseWording {
-  std::string_view phrase;
-  std::vector<std::string_view> pieces;
-};
+using speech::PhraseWording;
 
 // One text to be synthesised into one stretch of the file.
 struct Clip {

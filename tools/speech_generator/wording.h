@@ -1,4 +1,4 @@
-// What the game says, phrase by phrase, in Brazilian Portuguese.
+// What the game says, phrase by phrase, as the synthesiser is given it.
 #pragma once
 
 #include <span>
@@ -7,6 +7,8 @@
 
 namespace pinorama::speechgen {
 
+// The game's phrase texts, with what the synthesiser would misread spelled
+// out for it.
 std::span<const PhraseWording> GameWordings();
 
 }  // namespace pinorama::speechgen
