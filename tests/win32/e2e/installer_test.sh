@@ -3,10 +3,24 @@
 # installs silently into Program Files with a Start menu entry that starts
 # the game in the player's Documents\Pinorama, where the installed game
 # finds its speech file beside itself; the uninstaller removes it silently
-# and leaves the player's folder alone.
+# and leaves the player's folder alone.  Installed in a folder whose
+# name is outside the ANSI code page, has a space or is 250 characters
+# long, the game still speaks.
 source "$(dirname "$0")/lib.sh"
 zip_file=${3:?zip file}
 installer=${4:?installer}
+run_command_line=${PINORAMA_RUN_COMMAND_LINE:?the run_command_line helper}
+# Wine reads command lines and paths given to it in the locale's encoding.
+export LC_ALL=C.UTF-8
+
+# Runs a Windows command line as written (NSIS's /D= must be the last
+# argument and unquoted, even with spaces); sets exit_code.
+run_windows() {
+  set +e
+  RUN_COMMAND_LINE=$1 wine "$run_command_line"
+  exit_code=$?
+  set -e
+}
 
 listed=$(unzip -Z1 "$zip_file" | sort | tr '\n' ' ')
 [[ "$listed" == "LEIAME.txt ajj.dat pinorama.exe " ]] || fail "the zip holds: $listed"
@@ -64,4 +78,38 @@ done
 [[ ! -e "$installed" ]] || fail "Program Files\\Pinorama is still there"
 [[ ! -e "$start_menu" ]] || fail "the Start menu entry is still there"
 [[ -f "$player_dir/result.txt" ]] || fail "the uninstaller removed the player's results"
+
+# The bytes the title's phrases take in a capture.
+title_span_bytes=0
+for phrase in "${title_phrases[@]}"; do
+  read -r from to < <(phrase_span "$phrase")
+  title_span_bytes=$(( title_span_bytes + 2 * (to - from) ))
+done
+
+long_name=$(printf 'J%.0s' $(seq 250))
+for folder in 'C:\游戏\Pinorama' 'C:\Jogos Acessíveis\Pinorama' "C:\\$long_name"; do
+  unix_folder=$drive_c/$(echo "${folder#C:\\}" | tr '\\' /)
+  run_windows "$windows_installer /S /D=$folder"
+  [[ "$exit_code" == 0 ]] || fail "installing into $folder ended with $exit_code"
+  [[ -f "$unix_folder/ajj.dat" && -f "$unix_folder/pinorama.exe" ]] || fail "nothing installed in $folder"
+  rm -f "$capture"
+  (cd "$player_dir" && exec env HOME="$work/home" wine "$folder\\pinorama.exe" \
+     >"$work/stdout.txt" 2>"$work/stderr.txt") &
+  game_pid=$!
+  # The speech is the sign that it started: the window's title (the
+  # program's path) may be cut before the program's name.
+  wait_for_size "$capture" "$title_span_bytes" 60
+  xdotool key f
+  sleep 0.3
+  xdotool key Return
+  expect_exit 0 30
+  heard_as_title_spans "$capture" || fail "installed in $folder, the title is not heard as the file's spans"
+  echo "installed in ${folder:0:40}: the title heard"
+  wine "$unix_folder/desinstalar.exe" /S || fail "the uninstaller in $folder did not start"
+  for _ in $(seq 100); do
+    [[ ! -e "$unix_folder" ]] && break
+    sleep 0.2
+  done
+  [[ ! -e "$unix_folder" ]] || fail "$folder is still there after the uninstall"
+done
 echo "PASS"

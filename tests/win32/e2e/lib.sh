@@ -47,9 +47,29 @@ use_settings() {
   fi
 }
 
+# Starts the game in the working folder.  Without a speech file there the
+# game says once, in a box, that it goes on without speech: answered here
+# with Enter, so that the test meets the game as with the file.
 start_game() {
   (cd "$work" && exec env "$@" wine ./pinorama.exe >"$work/stdout.txt" 2>"$work/stderr.txt") &
   game_pid=$!
+  [[ -f "$work/ajj.dat" ]] || answer_no_speech_box
+}
+
+no_speech_box_shown() {
+  xdotool search --onlyvisible --name '^Fala do jogo$' >/dev/null 2>&1
+}
+
+# Waits for that box, then Enter on it (it has the keyboard); then the box
+# is gone.
+answer_no_speech_box() {
+  wait_until 30 no_speech_box_shown || fail "no box saying that the game has no speech"
+  xdotool key Return
+  for _ in $(seq 100); do
+    no_speech_box_shown || return 0
+    sleep 0.1
+  done
+  fail "the box saying that the game has no speech stayed"
 }
 
 # Waits for the game's window (an X window of its own inside the desktop).
