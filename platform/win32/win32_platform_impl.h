@@ -33,6 +33,20 @@
 
 namespace pinorama::platform {
 
+// A kernel object's handle, closed with its owner.
+class OwnedHandle {
+ public:
+  explicit OwnedHandle(HANDLE handle = nullptr) : handle_(handle) {}
+  ~OwnedHandle() {
+    if (handle_ != nullptr) ::CloseHandle(handle_);
+  }
+  OwnedHandle(const OwnedHandle&) = delete;
+  OwnedHandle& operator=(const OwnedHandle&) = delete;
+
+ private:
+  HANDLE handle_;
+};
+
 class Win32Platform final : public MessageQueuePlatform {
  public:
   explicit Win32Platform(HINSTANCE instance);
@@ -136,6 +150,9 @@ class Win32Platform final : public MessageQueuePlatform {
   unsigned PlayAndWait(const std::string& alias, const std::string& range, uint64_t spanMs, char* reply,
                        unsigned replyCapacity);
 
+  // Held while the game runs: the installer and the uninstaller refuse to
+  // touch the files of a running game.
+  OwnedHandle runningMarker_;
   HINSTANCE instance_;
   ATOM windowClass_ = 0;
   HWND window_ = nullptr;

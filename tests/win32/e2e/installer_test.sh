@@ -3,7 +3,8 @@
 # installs silently into Program Files with a Start menu entry that starts
 # the game in the player's Documents\Pinorama, where the installed game
 # finds its speech file beside itself; the uninstaller removes it silently
-# and leaves the player's folder alone.  Installed in a folder whose
+# and leaves the player's folder alone.  Neither the installer nor the
+# uninstaller touches a running game's files.  Installed in a folder whose
 # name is outside the ANSI code page, has a space or is 250 characters
 # long, the game still speaks.
 source "$(dirname "$0")/lib.sh"
@@ -67,6 +68,42 @@ xdotool key Return
 expect_exit 0 30
 (( $(stat -c %s "$capture" 2>/dev/null || echo 0) > 22050 * 2 )) ||
   fail "the installed game did not speak: no ajj.dat found beside it"
+
+# While the game runs, the uninstaller (silent) and the installer over it
+# refuse with exit code 2 and leave every file as it was.
+all_files_there() {
+  local file
+  for file in pinorama.exe ajj.dat LEIAME.txt desinstalar.exe; do
+    [[ -f "$installed/$file" ]] || fail "$1: $file is gone from Program Files\\Pinorama"
+  done
+  [[ -f "$start_menu/Pinorama.lnk" ]] || fail "$1: the Start menu entry is gone"
+  cmp -s "$installed/ajj.dat" "$speech_file" || fail "$1: ajj.dat changed"
+}
+(cd "$player_dir" && exec env HOME="$work/home" wine "C:\\Program Files\\Pinorama\\pinorama.exe" \
+   >"$work/stdout.txt" 2>"$work/stderr.txt") &
+game_pid=$!
+wait_for_window
+windows_installer=$(wine winepath -w "$installer" 2>/dev/null | tr -d '\r')
+# "_?=" runs the uninstaller where it is, so that its exit code is its own.
+run_windows '"C:\Program Files\Pinorama\desinstalar.exe" /S _?=C:\Program Files\Pinorama'
+[[ "$exit_code" == 2 ]] || fail "the uninstaller ended with $exit_code beside a running game, expected 2"
+all_files_there "the uninstaller beside a running game"
+# Without it the uninstaller hands over to a copy of itself and ends at
+# once: the copy must refuse as well.
+wine "$installed/desinstalar.exe" /S || fail "the uninstaller did not start"
+for _ in $(seq 300); do
+  pgrep -f 'Au_\.exe' >/dev/null || break
+  sleep 0.1
+done
+pgrep -f 'Au_\.exe' >/dev/null && fail "the uninstaller's copy is still running"
+all_files_there "the uninstaller's copy beside a running game"
+run_windows "$windows_installer /S"
+[[ "$exit_code" == 2 ]] || fail "the installer ended with $exit_code over a running game, expected 2"
+all_files_there "the installer over a running game"
+xdotool key f
+sleep 0.3
+xdotool key Return
+expect_exit 0 30
 
 touch "$player_dir/result.txt"
 wine "$installed/desinstalar.exe" /S || fail "the silent uninstall failed"
