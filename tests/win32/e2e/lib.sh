@@ -270,13 +270,14 @@ wait_for_size() {
 # The phrases the title screen speaks: its three lines, then the menu's digit.
 title_phrases=(phrase_title_1 phrase_title_2 phrase_title_3 phrase_digit_1)
 
-# Whether CAPTURE starts with the title's spans of the speech file, sample
-# for sample, one after the other.  Sets title_bytes, the bytes they take.
+# Whether CAPTURE starts with the title's spans of the speech file (its
+# first COUNT, all if not given), sample for sample, one after the other.
+# Sets title_bytes, the bytes they take.
 title_bytes=0
 heard_as_title_spans() {
-  local capture=$1 phrase from to bytes
+  local capture=$1 count=${2:-${#title_phrases[@]}} phrase from to bytes
   title_bytes=0
-  for phrase in "${title_phrases[@]}"; do
+  for phrase in "${title_phrases[@]:0:count}"; do
     read -r from to < <(phrase_span "$phrase")
     [[ -n "$from" && -n "$to" ]] || fail "no span for $phrase in the phrase table"
     bytes=$(( 2 * (to - from) ))
