@@ -100,6 +100,17 @@ all_files_there "the uninstaller's copy beside a running game"
 run_windows "$windows_installer /S"
 [[ "$exit_code" == 2 ]] || fail "the installer ended with $exit_code over a running game, expected 2"
 all_files_there "the installer over a running game"
+# Not silent, the uninstaller asks for the game to be closed; Cancel
+# leaves everything as it was.
+(RUN_COMMAND_LINE='"C:\Program Files\Pinorama\desinstalar.exe" _?=C:\Program Files\Pinorama' \
+   exec wine "$run_command_line") &
+asking_pid=$!
+uninstaller_asks() { xdotool search --onlyvisible --name '^Desinstala.* do Pinorama' >/dev/null 2>&1; }
+wait_until 30 uninstaller_asks || fail "the uninstaller did not ask for the game to be closed"
+xdotool key Escape
+set +e; wait "$asking_pid"; exit_code=$?; set -e
+[[ "$exit_code" == 2 ]] || fail "the uninstaller ended with $exit_code after Cancel, expected 2"
+all_files_there "the uninstaller cancelled beside a running game"
 xdotool key f
 sleep 0.3
 xdotool key Return
