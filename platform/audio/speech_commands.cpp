@@ -30,6 +30,14 @@ std::string Describe(const WaveLayout& layout) {
 
 }  // namespace
 
+std::string SpeechFileFault(const std::optional<WaveLayout>& layout, int speechSampleRate) {
+  if (!layout) return "is not a PCM wave file";
+  if (layout->format == SampleFormat::S16 && layout->channels == 1 && layout->rate == speechSampleRate) {
+    return std::string();
+  }
+  return "is " + Describe(*layout) + ", not 16-bit, 1 channel, " + std::to_string(speechSampleRate) + " Hz";
+}
+
 SpeechCommands::SpeechCommands(AudioOutput& output, std::ostream& diagnostics,
                                int speechSampleRate)
     : output_(output), diagnostics_(diagnostics), speechSampleRate_(speechSampleRate) {}
@@ -68,17 +76,14 @@ unsigned SpeechCommands::Open(const MciCommand& command) {
   const std::string key = AliasKey(command.alias);
   if (files_.contains(key)) return kMciErrorDuplicateAlias;
   auto opened = output_.OpenWaveFile(command.file);
-  if (const WaveFileError* error = std::get_if<WaveFileError>(&opened)) {
-    if (*error == WaveFileError::Missing) return kMciErrorFileNotFound;
-    WarnOnce(command.file, "is not a PCM wave file");
-    return kMciErrorInvalidFile;
-  }
-  std::unique_ptr<WaveSource> file = std::move(std::get<std::unique_ptr<WaveSource>>(opened));
-  const WaveLayout& layout = file->Layout();
-  if (layout.format != SampleFormat::S16 || layout.channels != 1 ||
-      layout.rate != speechSampleRate_) {
-    WarnOnce(command.file, "is " + Describe(layout) + ", not 16-bit, 1 channel, " +
-                               std::to_string(speechSampleRate_) + " Hz");
+  const WaveFileError* error = std::get_if<WaveFileError>(&opened);
+  if (error != nullptr && *error == WaveFileError::Missing) return kMciErrorFileNotFound;
+  std::unique_ptr<WaveSource> file =
+      error != nullptr ? nullptr : std::move(std::get<std::unique_ptr<WaveSource>>(opened));
+  const std::string fault =
+      SpeechFileFault(file ? std::optional<WaveLayout>(file->Layout()) : std::nullopt, speechSampleRate_);
+  if (!fault.empty()) {
+    WarnOnce(command.file, fault);
     return kMciErrorInvalidFile;
   }
   files_.emplace(key, OpenFile{std::move(file), false});

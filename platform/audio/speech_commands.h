@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -20,6 +21,13 @@ inline constexpr int kSpeechFileSampleRate = 22050;
 // A wait for a span ends at the latest this long after the span's own
 // length, whatever the device says.
 inline constexpr uint64_t kSpanWaitMarginMs = 1000;
+
+// Why a file found by the speech file's name cannot be the speech file
+// (layout: its layout, nullopt when it is no PCM wave file at all), worded to
+// follow the file's name; empty when it can.  The one rule every backend
+// checks the file with.
+std::string SpeechFileFault(const std::optional<WaveLayout>& layout,
+                            int speechSampleRate = kSpeechFileSampleRate);
 
 class SpeechCommands {
  public:

@@ -19,6 +19,7 @@
 #endif
 #include <windows.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,20 @@
 #include "platform/win32/win32_file_system.h"
 
 namespace pinorama::platform {
+
+// A kernel object's handle, closed with its owner.
+class OwnedHandle {
+ public:
+  explicit OwnedHandle(HANDLE handle = nullptr) : handle_(handle) {}
+  ~OwnedHandle() {
+    if (handle_ != nullptr) ::CloseHandle(handle_);
+  }
+  OwnedHandle(const OwnedHandle&) = delete;
+  OwnedHandle& operator=(const OwnedHandle&) = delete;
+
+ private:
+  HANDLE handle_;
+};
 
 class Win32Platform final : public MessageQueuePlatform {
  public:
@@ -82,6 +97,12 @@ class Win32Platform final : public MessageQueuePlatform {
   uint64_t MonotonicMs() override { return ::GetTickCount64(); }
   LocalDateTime LocalNow() override;
   std::string ModulePath() override;
+  // The program's own path, read once, whatever its length and characters.
+  static const std::filesystem::path& ProgramPath();
+  // Text between the system's wide form and the ANSI code page (characters
+  // the code page lacks become its default character).
+  static std::string AnsiText(const std::wstring& wide);
+  static std::wstring WideText(const std::string& ansi);
   bool ShowErrorBox(const std::string& caption, const std::string& text) override;
   std::unique_ptr<SettingsProfile> OpenSettings() override;
   FileSystem& Files() override { return files_; }
@@ -107,13 +128,19 @@ class Win32Platform final : public MessageQueuePlatform {
 
   // What an open speech command made, by alias (lower case).
   struct SpeechAlias {
-    std::string path;  // the speech file
+    std::filesystem::path path;  // the speech file, in the form it was opened by
     bool samplesFormat = false;  // positions count samples, not milliseconds
     std::unique_ptr<audio::PcmWaveFile> file;  // read from at the first rendered span
     std::unique_ptr<RenderedSpeechFile> rendered;  // the last span rendered
   };
 
-  std::string SpeechFilePath(const std::string& name) const;
+  // Where the file an open command names is: the current folder, then
+  // beside the program; empty when in neither.
+  static std::filesystem::path SpeechFilePath(const std::string& name);
+  unsigned OpenSpeechFile(const audio::MciCommand& open, char* reply, unsigned replyCapacity);
+  // Says once, on standard error and in a box, that the game goes on
+  // without its speech, and why.
+  void TellNoSpeech(const std::string& file, const std::string& fault, const wchar_t* boxText);
   // Away from the normal speed or speech volume.
   bool SpeechIsRendered() const;
   bool RenderSpan(SpeechAlias& alias, const audio::MciCommand& play);
@@ -123,6 +150,9 @@ class Win32Platform final : public MessageQueuePlatform {
   unsigned PlayAndWait(const std::string& alias, const std::string& range, uint64_t spanMs, char* reply,
                        unsigned replyCapacity);
 
+  // Held while the game runs: the installer and the uninstaller refuse to
+  // touch the files of a running game.
+  OwnedHandle runningMarker_;
   HINSTANCE instance_;
   ATOM windowClass_ = 0;
   HWND window_ = nullptr;
@@ -156,6 +186,7 @@ class Win32Platform final : public MessageQueuePlatform {
   SoundSettings sound_;
   std::map<std::string, SpeechAlias> speechAliases_;
   bool renderFailureReported_ = false;
+  bool noSpeechTold_ = false;
   std::vector<uint8_t> toneImage_;  // the scaled copy the system may be playing
 };
 

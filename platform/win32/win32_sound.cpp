@@ -2,6 +2,12 @@
 // winmm (the waveaudio device), tones through sndPlaySound with a memory
 // image.
 //
+// The speech file is checked as every front end checks it; when the game
+// has to go on without it (not found, unreadable or refused), a box says so
+// once.  The device gets the file's path in the system's wide form, short
+// where the volume keeps short names, so that any folder name and depth
+// opens.
+//
 // At the normal speech speed and volume the speech file's spans play as the
 // game asks for them.  Otherwise each span is rendered by the neutral audio
 // code (platform/audio/rendered_speech.h: the same stretcher and gain as the
@@ -17,25 +23,22 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <variant>
 
 #include "platform/audio/mci_command.h"
 #include "platform/audio/rendered_speech.h"
+#include "platform/audio/speech_commands.h"
 #include "platform/audio/volume.h"
 
 namespace pinorama::platform {
 namespace {
 
-bool IsFile(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+bool IsFile(const std::filesystem::path& path) {
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // The command language's aliases are not case-sensitive.
@@ -46,27 +49,93 @@ std::string AliasKey(const std::string& alias) {
   return key;
 }
 
-// The file's name in the system's own (wide) form, so that a folder named
-// in the ANSI code page is opened as the multimedia commands open it.
-std::filesystem::path NativePath(const std::string& path) {
-  const int length = ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
-  if (length > 0) {
-    ::MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
+// The form of a path that the multimedia commands and every file call can
+// open: the short one where the volume keeps short names (plain ASCII and
+// short, whatever the folders are called and however deep they are), or
+// else the path itself.
+std::filesystem::path OpenableForm(const std::filesystem::path& path) {
+  std::wstring shortForm(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetShortPathNameW(path.c_str(), shortForm.data(), static_cast<DWORD>(shortForm.size()));
+    if (length == 0) return path;
+    if (length < shortForm.size()) {
+      shortForm.resize(length);
+      return std::filesystem::path(shortForm);
+    }
+    shortForm.resize(length);  // the length needed, terminator included
   }
-  return std::filesystem::path(wide);
 }
+
+constexpr wchar_t kNoSpeechMissing[] =
+    L"O arquivo de fala ajj.dat n\u00E3o foi encontrado ao lado do jogo.\nO jogo continua sem fala.";
+constexpr wchar_t kNoSpeechUnreadable[] =
+    L"O arquivo de fala ajj.dat n\u00E3o p\u00F4de ser lido.\nO jogo continua sem fala.";
+constexpr wchar_t kNoSpeechRefused[] =
+    L"O arquivo de fala ajj.dat n\u00E3o \u00E9 o deste jogo: est\u00E1 danificado ou em outro formato.\n"
+    L"O jogo continua sem fala.";
 
 }  // namespace
 
-// The speech file: the current folder, then beside the program.
-std::string Win32Platform::SpeechFilePath(const std::string& name) const {
-  if (IsFile(name)) return name;
-  char program[MAX_PATH + 1] = {};
-  const DWORD length = ::GetModuleFileNameA(nullptr, program, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return std::string();
-  const std::string besideProgram = FolderOf(std::string(program, length)) + name;
-  return IsFile(besideProgram) ? besideProgram : std::string();
+std::filesystem::path Win32Platform::SpeechFilePath(const std::string& name) {
+  const std::filesystem::path file(WideText(name));
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::absolute(file, error);
+  if (!error && IsFile(here)) return here;
+  if (file.is_absolute() || ProgramPath().empty()) return std::filesystem::path();
+  const std::filesystem::path besideProgram = ProgramPath().parent_path() / file;
+  return IsFile(besideProgram) ? besideProgram : std::filesystem::path();
+}
+
+// The file is checked as every front end checks it before the device has
+// it; the device is handed the file's openable form in the system's wide
+// command language.
+unsigned Win32Platform::OpenSpeechFile(const audio::MciCommand& open, char* reply, unsigned replyCapacity) {
+  const std::filesystem::path found = SpeechFilePath(open.file);
+  if (found.empty()) {
+    TellNoSpeech(open.file, "is not in the current folder nor beside the program", kNoSpeechMissing);
+    return audio::kMciErrorFileNotFound;
+  }
+  const std::filesystem::path path = OpenableForm(found);
+  auto opened = audio::PcmWaveFile::Open(path);
+  std::unique_ptr<audio::PcmWaveFile> file;
+  if (auto* readable = std::get_if<std::unique_ptr<audio::PcmWaveFile>>(&opened)) file = std::move(*readable);
+  if (!file && std::get<audio::WaveFileError>(opened) == audio::WaveFileError::Missing) {
+    TellNoSpeech(AnsiText(found.native()), "cannot be read", kNoSpeechUnreadable);
+    return audio::kMciErrorFileNotFound;
+  }
+  const std::string fault =
+      audio::SpeechFileFault(file ? std::optional<audio::WaveLayout>(file->Layout()) : std::nullopt);
+  if (!fault.empty()) {
+    TellNoSpeech(AnsiText(found.native()), fault, kNoSpeechRefused);
+    return audio::kMciErrorInvalidFile;
+  }
+
+  const std::wstring command =
+      L"open \"" + path.native() + L"\" type waveaudio alias " + WideText(open.alias);
+  std::wstring wideReply(replyCapacity, L'\0');
+  const unsigned result = ::mciSendStringW(command.c_str(), replyCapacity > 0 ? wideReply.data() : nullptr,
+                                           replyCapacity, nullptr);
+  if (reply != nullptr && replyCapacity > 0) {
+    const std::string narrowReply = AnsiText(wideReply.c_str());
+    narrowReply.copy(reply, replyCapacity - 1);
+    reply[std::min<size_t>(narrowReply.size(), replyCapacity - 1)] = '\0';
+  }
+  if (result == 0) {
+    SpeechAlias& alias = speechAliases_[AliasKey(open.alias)];
+    alias = SpeechAlias{};
+    alias.path = path;
+    alias.file = std::move(file);
+  }
+  return result;
+}
+
+void Win32Platform::TellNoSpeech(const std::string& file, const std::string& fault, const wchar_t* boxText) {
+  if (noSpeechTold_) return;
+  noSpeechTold_ = true;
+  std::cerr << "pinorama: the speech file " << file << ' ' << fault << "; the game goes on without speech\n";
+  // Nobody sees a Windows program's standard error: the box is what the
+  // player (and the screen reader) meets.
+  ::MessageBoxW(window_, boxText, L"Fala do jogo", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
 bool Win32Platform::SpeechIsRendered() const {
@@ -84,18 +153,8 @@ unsigned Win32Platform::SendSpeechCommand(const char* command, char* reply, unsi
   const std::optional<MciCommand> parsed = ParseMciCommand(command);
   if (!parsed) return kMciErrorUnrecognizedCommand;
   switch (parsed->verb) {
-    case MciCommand::Verb::Open: {
-      const std::string path = SpeechFilePath(parsed->file);
-      if (path.empty()) return kMciErrorFileNotFound;
-      const std::string open = "open \"" + path + "\" type waveaudio alias " + parsed->alias;
-      const unsigned result = ::mciSendStringA(open.c_str(), reply, replyCapacity, nullptr);
-      if (result == 0) {
-        SpeechAlias& opened = speechAliases_[AliasKey(parsed->alias)];
-        opened = SpeechAlias{};
-        opened.path = path;
-      }
-      return result;
-    }
+    case MciCommand::Verb::Open:
+      return OpenSpeechFile(*parsed, reply, replyCapacity);
     case MciCommand::Verb::SetTimeFormatSamples: {
       const unsigned result = ::mciSendStringA(command, reply, replyCapacity, nullptr);
       const auto opened = speechAliases_.find(AliasKey(parsed->alias));
@@ -130,11 +189,11 @@ unsigned Win32Platform::SendSpeechCommand(const char* command, char* reply, unsi
 bool Win32Platform::RenderSpan(SpeechAlias& alias, const audio::MciCommand& play) {
   alias.rendered.reset();
   if (!alias.file) {
-    auto opened = audio::PcmWaveFile::Open(NativePath(alias.path));
+    auto opened = audio::PcmWaveFile::Open(alias.path);
     if (auto* file = std::get_if<std::unique_ptr<audio::PcmWaveFile>>(&opened)) {
       alias.file = std::move(*file);
     } else {
-      ReportRenderFailure("cannot read " + alias.path);
+      ReportRenderFailure("cannot read " + AnsiText(alias.path.native()));
       return false;
     }
   }
@@ -148,13 +207,13 @@ bool Win32Platform::RenderSpan(SpeechAlias& alias, const audio::MciCommand& play
   if (from >= to || to > layout.Frames()) return false;
   const std::optional<audio::PcmClip> span = alias.file->Read(from, to);
   if (!span) {
-    ReportRenderFailure("cannot read " + alias.path);
+    ReportRenderFailure("cannot read " + AnsiText(alias.path.native()));
     return false;
   }
   const std::optional<std::vector<uint8_t>> image =
       audio::RenderSpeechSpan(*span, sound_.speechTempoPercent, sound_.speechVolumePercent);
   if (!image) {
-    ReportRenderFailure(alias.path + " is not 16-bit mono speech");
+    ReportRenderFailure(AnsiText(alias.path.native()) + " is not 16-bit mono speech");
     return false;
   }
   const uint64_t frames = (image->size() - audio::kWaveHeaderBytes) / 2;

@@ -3,6 +3,7 @@
 #include "platform/win32/win32_platform_impl.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -26,19 +27,45 @@ LocalDateTime Win32Platform::LocalNow() {
   return result;
 }
 
-std::string Win32Platform::ModulePath() {
-  std::string path(MAX_PATH, '\0');
-  for (;;) {
-    const DWORD length = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return std::string();
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
+const std::filesystem::path& Win32Platform::ProgramPath() {
+  static const std::filesystem::path path = [] {
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD length = ::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+      if (length == 0) return std::filesystem::path();
+      if (length < name.size()) {
+        name.resize(length);
+        return std::filesystem::path(name);
+      }
+      if (name.size() >= 32768) return std::filesystem::path();
+      name.resize(name.size() * 2);
     }
-    if (path.size() >= 32768) return std::string();
-    path.resize(path.size() * 2);
-  }
+  }();
+  return path;
 }
+
+std::string Win32Platform::AnsiText(const std::wstring& wide) {
+  if (wide.empty()) return std::string();
+  const int size = static_cast<int>(wide.size());
+  const int length = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return std::string();
+  std::string text(static_cast<size_t>(length), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+  return text;
+}
+
+std::wstring Win32Platform::WideText(const std::string& ansi) {
+  if (ansi.empty()) return std::wstring();
+  const int size = static_cast<int>(ansi.size());
+  const int length = ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, nullptr, 0);
+  if (length <= 0) return std::wstring();
+  std::wstring text(static_cast<size_t>(length), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, text.data(), length);
+  return text;
+}
+
+// The window's title: the program's path as the console draws it.
+std::string Win32Platform::ModulePath() { return AnsiText(ProgramPath().native()); }
 
 bool Win32Platform::ShowErrorBox(const std::string& caption, const std::string& text) {
   std::cerr << caption << ": " << text << '\n';

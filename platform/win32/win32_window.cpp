@@ -16,9 +16,16 @@ namespace {
 
 constexpr char kWindowClassName[] = "PinoramaConsole";
 
+// In the global namespace, so that an installer started by another user
+// sees it too.  Any copy of the game may hold it; nothing waits on it.
+HANDLE CreateRunningMarker() {
+  return ::CreateMutexA(nullptr, FALSE, "Global\\" PINORAMA_RUNNING_MARKER);
+}
+
 }  // namespace
 
-Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
+Win32Platform::Win32Platform(HINSTANCE instance)
+    : runningMarker_(CreateRunningMarker()), instance_(instance) {
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_HREDRAW | CS_VREDRAW;

@@ -14,39 +14,39 @@ pcm.!default {
 }
 ASOUNDRC
 
-# Text on the first row beyond its first cell: the title or the help, not
-# the menu's single digit.
-# A window not drawn yet counts as showing text.
-text_shown() {
-  screenshot shot
-  local x="" y=""
-  read -r x y < <(client_origin shot 0,0,0 2>/dev/null) || true
-  [[ -n "$x" && -n "$y" ]] || return 0
-  (( $(colour_count shot "200x20+$((x + 20))+$y" 255,255,255) > 0 ))
+# The help's "AJUDA" on the first row: ink past the menu's digit and the
+# character typed after it.
+help_shown() {
+  screenshot help
+  [[ $(ink_box help "$(client_area $((3 * cell_w)) "$cell_h" $((2 * cell_w)) 0)" 0,0,0) != "0 0 0 0" ]]
+}
+
+# What the screen shows when the help does not come, for the failure's message.
+screen_state() {
+  screenshot state
+  local typed
+  typed=$(ink_box state "$(client_area "$cell_w" "$cell_h" "$cell_w" 0)" 0,0,0)
+  if menu_shown; then
+    [[ "$typed" == "0 0 0 0" ]] && echo "the menu, nothing typed" || echo "the menu, a key typed"
+  else
+    echo "neither the menu nor the help"
+  fi
 }
 
 end_during_help() {
   local expected=$1 key=$2 sent waited_ms
-  start_game HOME="$work/home"
-  wait_for_window
-  sleep 0.5
-  for _ in $(seq 40); do
-    text_shown || break
-    sleep 0.25
-  done
-  text_shown && fail "the menu did not come after the title"
-  # Up asks for the help; a key that comes while the menu's digit is still
-  # being said waits for it, and a busy machine may be slow to draw.
-  xdotool key Up
-  if ! wait_until 5 text_shown; then
-    echo "no help 5 s after Up: pressing it again"
-    xdotool key Up
-    wait_until 5 text_shown || fail "no help on the screen"
-  fi
-  sent=$(date +%s%N)
+  start_at_menu HOME="$work/home"
+  # F1 then Enter at the menu asks for the help; keys typed while the menu's
+  # digit is still being said wait for it.
+  xdotool key F1 Return
+  wait_until 20 help_shown || fail "no help on the screen after F1 and Enter ($(screen_state))"
   if [[ "$key" == close ]]; then
+    # taskkill posts the close request and returns: the time is counted from
+    # there, not from the start of a Wine program, which a busy machine slows.
     wine taskkill /im pinorama.exe >/dev/null 2>&1
+    sent=$(date +%s%N)
   else
+    sent=$(date +%s%N)
     xdotool key "$key"
   fi
   expect_exit "$expected" 10

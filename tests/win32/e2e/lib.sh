@@ -47,9 +47,29 @@ use_settings() {
   fi
 }
 
+# Starts the game in the working folder.  Without a speech file there the
+# game says once, in a box, that it goes on without speech: answered here
+# with Enter, so that the test meets the game as with the file.
 start_game() {
   (cd "$work" && exec env "$@" wine ./pinorama.exe >"$work/stdout.txt" 2>"$work/stderr.txt") &
   game_pid=$!
+  [[ -f "$work/ajj.dat" ]] || answer_no_speech_box
+}
+
+no_speech_box_shown() {
+  xdotool search --onlyvisible --name '^Fala do jogo$' >/dev/null 2>&1
+}
+
+# Waits for that box, then Enter on it (it has the keyboard); then the box
+# is gone.
+answer_no_speech_box() {
+  wait_until 30 no_speech_box_shown || fail "no box saying that the game has no speech"
+  xdotool key Return
+  for _ in $(seq 100); do
+    no_speech_box_shown || return 0
+    sleep 0.1
+  done
+  fail "the box saying that the game has no speech stayed"
 }
 
 # Waits for the game's window (an X window of its own inside the desktop).
@@ -250,13 +270,14 @@ wait_for_size() {
 # The phrases the title screen speaks: its three lines, then the menu's digit.
 title_phrases=(phrase_title_1 phrase_title_2 phrase_title_3 phrase_digit_1)
 
-# Whether CAPTURE starts with the title's spans of the speech file, sample
-# for sample, one after the other.  Sets title_bytes, the bytes they take.
+# Whether CAPTURE starts with the title's spans of the speech file (its
+# first COUNT, all if not given), sample for sample, one after the other.
+# Sets title_bytes, the bytes they take.
 title_bytes=0
 heard_as_title_spans() {
-  local capture=$1 phrase from to bytes
+  local capture=$1 count=${2:-${#title_phrases[@]}} phrase from to bytes
   title_bytes=0
-  for phrase in "${title_phrases[@]}"; do
+  for phrase in "${title_phrases[@]:0:count}"; do
     read -r from to < <(phrase_span "$phrase")
     [[ -n "$from" && -n "$to" ]] || fail "no span for $phrase in the phrase table"
     bytes=$(( 2 * (to - from) ))
