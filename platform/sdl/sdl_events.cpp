@@ -160,14 +160,6 @@ void SdlPlatform::Translate(const SDL_Event& event) {
     case SDL_AUDIODEVICEREMOVED:
       audio_.DeviceRemoved(event.adevice);
       break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      // The window image is gone: the console draws it again.
-      if (res_) {
-        SDL_SetRenderTarget(res_->renderer.get(), res_->target.get());
-        Invalidate(nullptr, true);
-      }
-      break;
     default:
       break;  // the audio side's wake-up, and everything else
   }

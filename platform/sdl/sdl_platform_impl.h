@@ -19,7 +19,7 @@
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_libraries.h"
-#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/window_image.h"
 
 namespace pinorama::platform {
 
@@ -92,10 +92,9 @@ class SdlPlatform final : public MessageQueuePlatform, private SdlEventSink {
   void DestroyResources();
   bool LoadStockFont();
   const CellFont* CurrentFont() const;
-  SDL_Texture* CurrentAtlas(const std::bitset<256>** inked);
+  SDL_Surface* CurrentAtlas(const std::bitset<256>** inked);
   void PresentIfNeeded();
   void Present();
-  void DrawInvertedCaret(const SDL_Rect& caret, std::vector<uint32_t>& pixels);
   void PumpEvents();
   void GatherInput() override { PumpEvents(); }
   void PostMessage(const Message& message, uint8_t modifiers);

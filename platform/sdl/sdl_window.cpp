@@ -102,10 +102,6 @@ bool SdlPlatform::OpenWindow(const std::string& title, int width, int height) {
                                      SDL_WINDOWPOS_UNDEFINED, width, height,
                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
   if (!res->window) return Fail("cannot create the window");
-  // Creating an OpenGL renderer recreates the X window, which drops the
-  // size hints: the limits go on the window that stays.
-  res->renderer = MakeRenderer(res->window.get());
-  if (!res->renderer) return Fail("cannot create a renderer");
   SDL_SetWindowMinimumSize(res->window.get(), minSize.x, minSize.y);
   SDL_SetWindowMaximumSize(res->window.get(), maxSize.x, maxSize.y);
   minSize_ = minSize;
@@ -115,11 +111,8 @@ bool SdlPlatform::OpenWindow(const std::string& title, int width, int height) {
                     info.maxPosition.y + std::clamp(info.maxSize.y, minSize.y, maxSize.y)};
   res->width = width;
   res->height = height;
-  res->target = NewTargetTexture(res->renderer.get(), width, height);
-  if (!res->target) return Fail("cannot create the window image");
-  SDL_SetRenderTarget(res->renderer.get(), res->target.get());
-  SDL_SetRenderDrawColor(res->renderer.get(), 0, 0, 0, 255);
-  SDL_RenderClear(res->renderer.get());
+  res->image = NewImage(width, height);
+  if (!res->image) return Fail("cannot create the window image");
   windowId_ = SDL_GetWindowID(res->window.get());
   res_ = std::move(res);
   focused_ = false;
