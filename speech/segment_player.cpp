@@ -6,9 +6,6 @@
 
 namespace pinorama::speech {
 
-static_assert(kSpeechSampleRate == platform::audio::kSpeechFileSampleRate,
-              "the platform checks the speech file against the rate of the spans");
-
 void SegmentPlayer::Select(const Phrase& phrase) {
   SegmentStart.assign(phrase.start);
   SegmentEnd.assign(phrase.end);

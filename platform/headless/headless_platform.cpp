@@ -11,7 +11,6 @@
 namespace pinorama::platform {
 namespace {
 
-constexpr size_t kWaveHeaderBytes = 44;
 constexpr uint8_t kLowLevel = 96;
 
 int ClampSize(int value, int low, int high) { return std::max(low, std::min(value, high)); }
@@ -293,7 +292,7 @@ class StandInSpeechFile final : public audio::WaveSource {
     layout_.format = audio::SampleFormat::S16;
     layout_.channels = 1;
     layout_.rate = rate;
-    layout_.dataOffset = kWaveHeaderBytes;
+    layout_.dataOffset = audio::kWaveHeaderBytes;
     layout_.dataBytes = static_cast<uint64_t>(std::max(0L, frames)) * 2;
   }
   const audio::WaveLayout& Layout() const override { return layout_; }
