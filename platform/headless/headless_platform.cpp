@@ -101,9 +101,9 @@ MinMaxInfo HeadlessPlatform::QueryMinMaxInfo() {
   info.maxPosition = Point{-m.frameX, -m.frameY};
   info.minTrackSize = Point{112 + 2 * m.frameX, m.caption + 2 * m.frameY};
   info.maxTrackSize = Point{m.screenWidth + 2 * m.frameX + 12, m.screenHeight + 2 * m.frameY + 12};
-  Send(Message{msg::GetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info)});
-  lastMinMax_ = info;
-  return info;
+  const MinMaxInfo limits = AskSizeLimits(info);
+  lastMinMax_ = limits;
+  return limits;
 }
 
 Point HeadlessPlatform::CurrentWindowSize() const {

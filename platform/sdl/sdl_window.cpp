@@ -85,12 +85,12 @@ bool SdlPlatform::OpenWindow(const std::string& title, int width, int height) {
     return false;
   }
   const SystemMetrics metrics = DisplayMetrics();
-  MinMaxInfo info;
-  info.maxSize = Point{metrics.screenWidth, metrics.screenHeight};
-  info.maxPosition = Point{0, 0};
-  info.minTrackSize = Point{112, 1};
-  info.maxTrackSize = Point{metrics.screenWidth + 12, metrics.screenHeight + 12};
-  Send(Message{msg::GetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info)});
+  MinMaxInfo proposed;
+  proposed.maxSize = Point{metrics.screenWidth, metrics.screenHeight};
+  proposed.maxPosition = Point{0, 0};
+  proposed.minTrackSize = Point{112, 1};
+  proposed.maxTrackSize = Point{metrics.screenWidth + 12, metrics.screenHeight + 12};
+  const MinMaxInfo info = AskSizeLimits(proposed);
   const Point minSize{std::max(1, info.minTrackSize.x), std::max(1, info.minTrackSize.y)};
   const Point maxSize{std::max(minSize.x, info.maxTrackSize.x),
                       std::max(minSize.y, info.maxTrackSize.y)};
@@ -117,8 +117,7 @@ bool SdlPlatform::OpenWindow(const std::string& title, int width, int height) {
   res_ = std::move(res);
   focused_ = false;
 
-  if (Send(Message{msg::Create, 0, 0}) == -1) {
-    lastError_ = "the window refused to be created";
+  if (!SendCreate(lastError_)) {
     DestroyResources();
     return false;
   }

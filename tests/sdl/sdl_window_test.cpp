@@ -88,6 +88,8 @@ class Recorder final : public WindowProcedure {
       info->minTrackSize = Point{16 * 9, 4 * 22};
       info->maxTrackSize = Point{80 * 9, 25 * 22};
       info->maxSize = info->maxTrackSize;
+    } else if (message.message == msg::Create && refuseCreation) {
+      return -1;
     } else if (message.message == msg::Paint) {
       platform_.BeginRepaint();
       platform_.EndRepaint();
@@ -100,6 +102,7 @@ class Recorder final : public WindowProcedure {
     return out;
   }
   std::vector<Message> messages;
+  bool refuseCreation = false;
 
  private:
   Platform& platform_;
@@ -248,6 +251,15 @@ TEST_F(SdlWindowTest, CreationAsksTheProcedureForLimitsAndAppliesThem) {
   EXPECT_EQ(metrics.frameX, 0);
   EXPECT_EQ(metrics.caption, 0);
   EXPECT_GT(metrics.screenWidth, 0);
+}
+
+TEST_F(SdlWindowTest, AWindowTheProcedureRefusesIsNotMade) {
+  recorder_->refuseCreation = true;
+  EXPECT_FALSE(P().OpenWindow("Pinorama", 80 * 9, 25 * 22));
+  EXPECT_EQ(P().LastError(), "the window refused to be created");
+  EXPECT_EQ(SdlWindowOf(P()), nullptr);
+  recorder_->refuseCreation = false;
+  EXPECT_TRUE(P().OpenWindow("Pinorama", 80 * 9, 25 * 22)) << P().LastError();
 }
 
 TEST_F(SdlWindowTest, FontsAreMonospacedAndSizedToTheCell) {
