@@ -113,6 +113,10 @@ bool SdlPlatform::OpenWindow(const std::string& title, int width, int height) {
   res->height = height;
   res->image = NewImage(width, height);
   if (!res->image) return Fail("cannot create the window image");
+  // The surface the image is shown through; made again when the size changes.
+  if (SDL_GetWindowSurface(res->window.get()) == nullptr) {
+    return Fail("cannot draw in the window");
+  }
   windowId_ = SDL_GetWindowID(res->window.get());
   res_ = std::move(res);
   focused_ = false;
