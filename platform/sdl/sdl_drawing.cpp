@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstdint>
 
@@ -32,8 +33,9 @@ void SdlPlatform::DrawTextRun(int x, int y, const uint8_t* bytes, int count, Rgb
   const int cellW = font->CellWidth();
   const int cellH = font->CellHeight();
   SDL_Surface* image = res_->image.get();
-  FillImage(image, SDL_Rect{x, y, cellW * count, cellH}, background);
-  needsPresent_ = true;
+  const SDL_Rect box{x, y, cellW * count, cellH};
+  FillImage(image, box, background);
+  MarkChanged(box);
   const std::bitset<256>* inked = nullptr;
   SDL_Surface* atlas = CurrentAtlas(&inked);
   if (atlas == nullptr) return;
@@ -50,13 +52,13 @@ void SdlPlatform::DrawTextRun(int x, int y, const uint8_t* bytes, int count, Rgb
 void SdlPlatform::FillArea(const Rect& rect, Rgb colour) {
   if (!res_ || rect.Empty()) return;
   FillImage(res_->image.get(), ToSdl(rect), colour);
-  needsPresent_ = true;
+  MarkChanged(ToSdl(rect));
 }
 
 void SdlPlatform::CopyPixels(const Rect& source, int destX, int destY) {
   if (!res_ || source.Empty()) return;
   MovePixels(res_->image.get(), ToSdl(source), destX, destY);
-  needsPresent_ = true;
+  MarkChanged(SDL_Rect{destX, destY, source.Width(), source.Height()});
 }
 
 void SdlPlatform::CaptureWindowImage(int width, int height) {
@@ -74,7 +76,7 @@ void SdlPlatform::DrawStretchedImage(const Rect& source, const Rect& dest) {
   SDL_Rect to = ToSdl(dest);
   // Nearest pixel, as the magnifier shows each pixel as a block.
   SDL_BlitScaled(res_->snapshot.get(), &from, res_->image.get(), &to);
-  needsPresent_ = true;
+  MarkChanged(ToSdl(dest));
 }
 
 void SdlPlatform::ReleaseWindowImage() {
@@ -122,7 +124,18 @@ void SdlPlatform::PresentIfNeeded() {
   if (needsPresent_) Present();
 }
 
-// Shows the window image, with the caret over it.
+void SdlPlatform::MarkChanged(const SDL_Rect& area) {
+  needsPresent_ = true;
+  if (SDL_RectEmpty(&changed_)) {
+    changed_ = area;
+  } else {
+    SDL_UnionRect(&changed_, &area, &changed_);
+  }
+}
+
+// Shows the window image, with the caret over it: the parts drawn since the
+// last time and where the caret was and is, or everything when the window
+// has been shown, exposed or resized.
 void SdlPlatform::Present() {
   needsPresent_ = false;
   if (!res_) return;
@@ -130,26 +143,47 @@ void SdlPlatform::Present() {
   SDL_Surface* screen = SDL_GetWindowSurface(res_->window.get());
   if (screen == nullptr) return;
   SDL_Surface* image = res_->image.get();
+  // A window made smaller than the image shows its top-left part; one made
+  // larger shows black beyond it.
+  const SDL_Rect shown{0, 0, std::min(res_->width, screen->w), std::min(res_->height, screen->h)};
   SDL_Rect caret{};
-  bool showCaret = false;
   if (caretShown_) {
     const SDL_Rect wanted = ToSdl(caret_);
-    const SDL_Rect bounds{0, 0, res_->width, res_->height};
-    showCaret = SDL_IntersectRect(&wanted, &bounds, &caret) == SDL_TRUE;
+    if (SDL_IntersectRect(&wanted, &shown, &caret) == SDL_FALSE) caret = SDL_Rect{};
+  }
+  const bool whole = showWhole_ || screen->w != shownSize_.x || screen->h != shownSize_.y;
+  std::array<SDL_Rect, 3> areas{};
+  int count = 0;
+  if (whole) {
+    if (screen->w > res_->width || screen->h > res_->height) {
+      SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+    }
+    areas[count++] = shown;
+  } else {
+    for (const SDL_Rect& area : {changed_, shownCaret_, caret}) {
+      if (SDL_IntersectRect(&area, &shown, &areas[static_cast<size_t>(count)]) == SDL_TRUE) {
+        ++count;
+      }
+    }
   }
   // The caret inverts what it covers, as a solid Windows caret does; the
   // image is put back as it was once shown.
-  if (showCaret) InvertPixels(image, caret);
-  // A window made larger than the image shows black beyond it; one made
-  // smaller shows the image's top-left part.
-  if (screen->w > res_->width || screen->h > res_->height) {
-    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+  const bool invert = !SDL_RectEmpty(&caret);
+  if (invert) InvertPixels(image, caret);
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect to = areas[static_cast<size_t>(i)];
+    SDL_BlitSurface(image, &areas[static_cast<size_t>(i)], screen, &to);
   }
-  SDL_Rect shown{0, 0, std::min(res_->width, screen->w), std::min(res_->height, screen->h)};
-  SDL_Rect to = shown;
-  SDL_BlitSurface(image, &shown, screen, &to);
-  if (showCaret) InvertPixels(image, caret);
-  SDL_UpdateWindowSurface(res_->window.get());
+  if (invert) InvertPixels(image, caret);
+  if (whole) {
+    SDL_UpdateWindowSurface(res_->window.get());
+  } else if (count > 0) {
+    SDL_UpdateWindowSurfaceRects(res_->window.get(), areas.data(), count);
+  }
+  changed_ = SDL_Rect{};
+  shownCaret_ = caret;
+  showWhole_ = false;
+  shownSize_ = Point{screen->w, screen->h};
 }
 
 }  // namespace pinorama::platform

@@ -174,11 +174,13 @@ void SdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& event) {
       const int w = std::clamp(event.data1, minSize_.x, maxSize_.x);
       const int h = std::clamp(event.data2, minSize_.y, maxSize_.y);
       if (w != event.data1 || h != event.data2) SDL_SetWindowSize(res_->window.get(), w, h);
+      showWhole_ = true;
       Present();
       break;
     }
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
+      showWhole_ = true;
       Present();
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:

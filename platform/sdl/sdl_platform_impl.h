@@ -93,6 +93,7 @@ class SdlPlatform final : public MessageQueuePlatform, private SdlEventSink {
   bool LoadStockFont();
   const CellFont* CurrentFont() const;
   SDL_Surface* CurrentAtlas(const std::bitset<256>** inked);
+  void MarkChanged(const SDL_Rect& area);
   void PresentIfNeeded();
   void Present();
   void PumpEvents();
@@ -127,6 +128,12 @@ class SdlPlatform final : public MessageQueuePlatform, private SdlEventSink {
   bool destroying_ = false;
   bool eraseOnPaint_ = false;
   bool needsPresent_ = false;
+  // What the window shows of the image: the part drawn since it last showed
+  // it, the caret it shows, and whether all of it must be shown again.
+  SDL_Rect changed_{};
+  SDL_Rect shownCaret_{};
+  bool showWhole_ = true;
+  Point shownSize_{};
   bool caretExists_ = false;
   bool caretShown_ = false;
   Rect caret_{};

@@ -142,6 +142,7 @@ void SdlPlatform::ShowConsoleWindow(bool maximized) {
   SDL_RaiseWindow(res_->window.get());
   Invalidate(nullptr, true);
   needsPresent_ = true;
+  showWhole_ = true;
 }
 
 void SdlPlatform::SetWindowTitle(const std::string& title) {
@@ -191,6 +192,8 @@ void SdlPlatform::DestroyResources() {
   caretExists_ = false;
   caretShown_ = false;
   needsPresent_ = false;
+  changed_ = shownCaret_ = SDL_Rect{};
+  showWhole_ = true;
   pendingMotion_.reset();
 }
 

@@ -403,6 +403,15 @@ TEST_F(SdlWindowTest, TheCaretIsShownOverTheImageNotDrawnIntoIt) {
   EXPECT_EQ(shown(36, 40), kBlue);
   EXPECT_EQ(shown(26, 39), kBlack);
   EXPECT_EQ(shown(30, 41), kBlue);
+  // Moved, it leaves the image as it was behind; what is drawn meanwhile
+  // shows too.
+  P().MoveCaret(54, 39);
+  P().FillArea(Rect{60, 60, 70, 70}, kRed);
+  P().SleepMs(0);
+  EXPECT_EQ(shown(27, 39), kBlack);
+  EXPECT_EQ(shown(35, 40), kBlue);
+  EXPECT_EQ(shown(54, 39), kWhite);
+  EXPECT_EQ(shown(65, 65), kRed);
   P().DestroyCaretBar();
   EXPECT_EQ(ShownCaret(P()), Rect{});
   P().ShowCaretBar();
