@@ -87,7 +87,6 @@ class SdlPlatform final : public MessageQueuePlatform, private SdlEventSink {
   void PresentPaint() override { Present(); }
 
  private:
-  static bool SameRequest(const FontRequest& a, const FontRequest& b);
   bool Fail(const std::string& what);
   void DestroyResources();
   bool LoadStockFont();

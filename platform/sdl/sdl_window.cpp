@@ -36,7 +36,7 @@ bool SdlPlatform::SelectConsoleFont(const FontRequest* request) {
     usingConsoleFont_ = false;
     return LoadStockFont();
   }
-  if (consoleFont_ && consoleRequest_ && SameRequest(*consoleRequest_, *request)) {
+  if (consoleFont_ && consoleRequest_ == *request) {
     usingConsoleFont_ = true;
     return true;
   }
@@ -172,10 +172,6 @@ Rect SdlPlatform::WindowFrame() {
 Rect SdlPlatform::ClientRect() {
   if (!res_) return Rect{};
   return Rect{0, 0, res_->width, res_->height};
-}
-
-bool SdlPlatform::SameRequest(const FontRequest& a, const FontRequest& b) {
-  return a.face == b.face && a.width == b.width && a.height == b.height && a.weight == b.weight;
 }
 
 bool SdlPlatform::Fail(const std::string& what) {

@@ -74,9 +74,7 @@ bool Win32Platform::SelectConsoleFont(const FontRequest* request) {
     imageDc_.Select(CurrentFont());
     return true;
   }
-  if (consoleFont_ != nullptr && consoleRequest_.face == request->face &&
-      consoleRequest_.width == request->width && consoleRequest_.height == request->height &&
-      consoleRequest_.weight == request->weight) {
+  if (consoleFont_ && consoleRequest_ == *request) {
     usingConsoleFont_ = true;
     imageDc_.Select(CurrentFont());
     return true;
