@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/speech_rate.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_audio.h"
 #include "tests/support/wave_files.h"
@@ -26,8 +27,8 @@ using pinorama::platform::kSndMemory;
 using pinorama::platform::SdlAudio;
 using Clock = std::chrono::steady_clock;
 
-// Device period at 22050 Hz with 512 frames.
-constexpr double kPeriodSeconds = 512.0 / 22050.0;
+// The device period: 512 frames at the speech file's rate.
+constexpr double kPeriodSeconds = 512.0 / pinorama::platform::audio::kSpeechFileSampleRate;
 
 std::vector<uint8_t> OneSampleWave() {
   std::vector<uint8_t> image = {'R', 'I', 'F', 'F', 37, 0, 0, 0, 'W', 'A', 'V', 'E',
@@ -45,7 +46,7 @@ class Environment {
     wake_ = SDL_RegisterEvents(1);
     std::string pattern = (std::filesystem::temp_directory_path() / "pinorama-bench-XXXXXX");
     dir_ = mkdtemp(pattern.data());
-    pinorama::platform::testing::WriteTestWav(dir_ / "speech.wav", 22050);
+    pinorama::platform::testing::WriteTestWav(dir_ / "speech.wav", pinorama::platform::audio::kSpeechFileSampleRate);
   }
   ~Environment() {
     std::error_code ignored;

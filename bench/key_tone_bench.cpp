@@ -20,6 +20,7 @@
 
 #include "bench/one_sample_wave.h"
 #include "console/console.h"
+#include "platform/audio/speech_rate.h"
 #include "platform/sdl/sdl_inspect.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -28,8 +29,8 @@ namespace {
 using namespace pinorama;
 using Clock = std::chrono::steady_clock;
 
-// Device period at 22050 Hz with 512 frames.
-constexpr double kPeriodSeconds = 512.0 / 22050.0;
+// The device period: 512 frames at the speech file's rate.
+constexpr double kPeriodSeconds = 512.0 / pinorama::platform::audio::kSpeechFileSampleRate;
 
 void PushKey(Uint32 type, Uint32 windowId, SDL_Keycode key, SDL_Scancode scancode) {
   SDL_Event event{};

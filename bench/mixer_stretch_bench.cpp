@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/speech_rate.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using pinorama::platform::audio::Mixer;
 using pinorama::platform::audio::OutputFormat;
 using pinorama::platform::audio::PcmClip;
 
-constexpr int kRate = 22050;
+constexpr int kRate = pinorama::platform::audio::kSpeechFileSampleRate;
 constexpr size_t kPeriod = 512;
 
 // A one-second phrase: a vowel-like buzz.

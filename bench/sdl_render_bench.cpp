@@ -52,8 +52,6 @@ std::unique_ptr<Window> OpenWindow(benchmark::State& state) {
     return nullptr;
   }
   p.ShowConsoleWindow(false);
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(SDL_GetRenderer(SdlWindowOf(p)), &info) == 0) state.SetLabel(info.name);
   return window;
 }
 
@@ -68,7 +66,7 @@ std::vector<uint8_t> ScreenText(int length) {
   return bytes;
 }
 
-// Reading one pixel makes the renderer carry out what it has queued.
+// Keeps the drawing from being optimised away.
 void Flush(Platform& p) { benchmark::DoNotOptimize(ReadWindowImage(p, Rect{0, 0, 1, 1})); }
 
 void BM_FullRepaint(benchmark::State& state) {

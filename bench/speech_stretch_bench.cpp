@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/audio/speech_rate.h"
 #include "platform/audio/speech_stretcher.h"
 
 namespace {
@@ -17,7 +18,7 @@ using pinorama::audio::AvailableStretchEngines;
 using pinorama::audio::SpeechStretcher;
 using pinorama::audio::StretchEngineName;
 
-constexpr int kRate = 22050;
+constexpr int kRate = pinorama::platform::audio::kSpeechFileSampleRate;
 constexpr size_t kPeriod = 512;
 
 // Argument 0: the engine, as an index into AvailableStretchEngines(); 1: the tempo.

@@ -21,6 +21,7 @@
 
 #include "bench/one_sample_wave.h"
 #include "console/console.h"
+#include "platform/audio/speech_rate.h"
 #include "platform/terminal/terminal_platform_impl.h"
 
 namespace {
@@ -28,7 +29,8 @@ namespace {
 using namespace pinorama;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kPeriodSeconds = 512.0 / 22050.0;
+// The device period: 512 frames at the speech file's rate.
+constexpr double kPeriodSeconds = 512.0 / pinorama::platform::audio::kSpeechFileSampleRate;
 
 // range(0) = 1: the device was let go, as after a wait of over a second.
 void BM_TerminalKeyToToneFirstSample(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "console/tone_wave.h"
+#include "platform/audio/wave_format.h"
 
 namespace pinorama::console {
 
@@ -29,13 +30,14 @@ void AppendNote(std::vector<uint8_t>& wave, int hz, int ms) {
 }  // namespace
 
 std::vector<uint8_t> ErrorSoundWave() {
-  std::vector<uint8_t> wave(44, 0);
+  std::vector<uint8_t> wave(platform::audio::kWaveHeaderBytes, 0);
   AppendNote(wave, kErrorNoteHz[0], kErrorNoteMs[0]);
   wave.insert(wave.end(), static_cast<size_t>(Samples(kErrorRestMs)), kRest);
   AppendNote(wave, kErrorNoteHz[1], kErrorNoteMs[1]);
   wave.push_back(kRest);
 
-  WriteWaveHeader8BitMono(wave.data(), kErrorSoundRate, static_cast<uint32_t>(wave.size() - 44));
+  WriteWaveHeader8BitMono(wave.data(), kErrorSoundRate,
+                          static_cast<uint32_t>(wave.size() - platform::audio::kWaveHeaderBytes));
   return wave;
 }
 

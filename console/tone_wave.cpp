@@ -12,7 +12,7 @@ namespace {
 constexpr uint8_t kLow = 96;
 constexpr uint8_t kHigh = 160;
 constexpr uint8_t kRest = 128;
-constexpr uint32_t kHeaderSize = 44;
+constexpr auto kHeaderSize = static_cast<uint32_t>(platform::audio::kWaveHeaderBytes);
 
 void WriteHeader(ToneBuffer& buffer, uint32_t dataSize) {
   WriteWaveHeader8BitMono(buffer.data(), kToneSampleRate, dataSize);

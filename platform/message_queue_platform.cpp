@@ -136,6 +136,17 @@ void MessageQueuePlatform::Post(const Message& message, uint8_t modifiers) {
   queue_.push_back(Queued{message, modifiers});
 }
 
+MinMaxInfo MessageQueuePlatform::AskSizeLimits(MinMaxInfo proposed) {
+  Send(Message{msg::GetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&proposed)});
+  return proposed;
+}
+
+bool MessageQueuePlatform::SendCreate(std::string& error) {
+  if (Send(Message{msg::Create, 0, 0}) != -1) return true;
+  error = "the window refused to be created";
+  return false;
+}
+
 void MessageQueuePlatform::SendDestroy() {
   Send(Message{msg::Destroy, 0, 0});
   invalid_ = Rect{};

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <deque>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -53,6 +54,12 @@ class MessageQueuePlatform : public Platform {
   virtual Rect ClientRect() = 0;
   // Called by EndRepaint after the paint request's drawing.
   virtual void PresentPaint() {}
+  // The two messages every window's creation sends, in this order: the
+  // size limits the backend proposes, as the procedure leaves them
+  // (msg::GetMinMaxInfo); then msg::Create, false with the reason in error
+  // when the procedure refuses the window.
+  MinMaxInfo AskSizeLimits(MinMaxInfo proposed);
+  bool SendCreate(std::string& error);
   // What CloseConsoleWindow does beyond sending msg::Destroy.
   void SendDestroy();
 

@@ -107,6 +107,7 @@ struct FontRequest {
   int width = 0;
   int height = 0;
   int weight = 0;
+  bool operator==(const FontRequest&) const = default;
 };
 
 struct FontMetrics {

@@ -32,7 +32,7 @@ test_packages=(
   clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix
   xvfb xdotool x11-utils x11-xkb-utils imagemagick sox tmux
-  kitty libgl1 libgl1-mesa-dri
+  kitty libgl1 libgl1-mesa-dri xterm
   speech-dispatcher speech-dispatcher-espeak-ng
   dpkg-dev desktop-file-utils man-db
   g++-mingw-w64-x86-64-posix wine wine64 nsis zip unzip

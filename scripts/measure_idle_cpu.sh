@@ -27,30 +27,17 @@ while [[ $# -gt 1 ]]; do
   esac
 done
 program=$(realpath "${1:?usage: $0 [--speech FILE] [--seconds N] PROGRAM}")
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
-done
 
 # The game looks for ajj.dat in its working folder, beside itself and in the
 # folder above: a copy of it in a folder of its own sees only what we give.
 source "$(dirname "$0")/xvfb.sh"
+need_tools Xvfb xdotool import convert
 make_run_folder
 cp "$program" "$work/pinorama"
 [[ -n "$speech" ]] && cp "$speech" "$work/ajj.dat"
 start_xvfb "$work" || { echo "Xvfb did not start" >&2; exit 1; }
 
-# An empty settings folder: the defaults, whatever the user has set.
-(cd "$work" && exec env XDG_CONFIG_HOME="$work" XDG_CONFIG_DIRS="$work" \
-   SDL_AUDIODRIVER=dummy ./pinorama >"$work/stdout.txt" 2>"$work/stderr.txt") &
-game_pid=$!
-
-window=""
-for _ in $(seq 200); do
-  window=$(xdotool search --onlyvisible --name pinorama 2>/dev/null | head -n 1 || true)
-  [[ -n "$window" ]] && break
-  sleep 0.05
-done
-[[ -n "$window" ]] || { echo "no window appeared" >&2; cat "$work/stderr.txt" >&2; exit 1; }
+start_window_game
 eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(WIDTH|HEIGHT)=')"
 cell_w=$((WIDTH / 80)) cell_h=$((HEIGHT / 25))
 

@@ -34,3 +34,29 @@ start_xvfb() {
   read -r -t 20 number <"$folder/displayfd" || return 1
   export DISPLAY=":$number"
 }
+
+# need_tools TOOL...: ends the script when one of them is missing.
+need_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
+  done
+}
+
+# start_window_game: starts $work/pinorama in $work in the background
+# (game_pid) with an empty settings folder (the defaults, whatever the user
+# has set) and SDL's dummy audio, and waits for its window (window), asking
+# the X server over and over so that the moment it appears is not missed.
+start_window_game() {
+  (cd "$work" && exec env XDG_CONFIG_HOME="$work" XDG_CONFIG_DIRS="$work" \
+     SDL_AUDIODRIVER=dummy ./pinorama >"$work/stdout.txt" 2>"$work/stderr.txt") &
+  game_pid=$!
+  window=""
+  for _ in $(seq 2000); do
+    window=$(xdotool search --onlyvisible --name pinorama 2>/dev/null | head -n 1 || true)
+    [[ -n "$window" ]] && return 0
+  done
+  echo "no window appeared" >&2
+  cat "$work/stderr.txt" >&2
+  exit 1
+}

@@ -164,7 +164,4 @@ inline constexpr std::array<Phrase, 88> kAllPhrases{
     phrase_not_saved_protected, phrase_not_saved_disk_full, phrase_not_saved_not_a_file,
     phrase_not_saved_error, phrase_failure};
 
-// The sample rate the speech file is made at and its numbers count in.
-inline constexpr int kSpeechSampleRate = 22050;
-
 }  // namespace pinorama::speech

@@ -8,9 +8,6 @@
 
 namespace pinorama::speech {
 
-static_assert(kSpeechSampleRate == platform::audio::kSpeechFileSampleRate,
-              "the platform checks the speech file against the rate of the spans");
-
 void SegmentPlayer::Select(const Phrase& phrase) {
   selected_ = phrase;
   SegmentStart.assign(phrase.start);

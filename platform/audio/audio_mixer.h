@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/audio/speech_rate.h"
 #include "platform/audio/speech_stretcher.h"
 #include "platform/audio/stretched_span.h"
 #include "platform/audio/wave_format.h"
@@ -18,7 +19,7 @@ namespace pinorama::platform::audio {
 
 // The device side: interleaved 32-bit float samples.
 struct OutputFormat {
-  int rate = 22050;
+  int rate = kSpeechFileSampleRate;
   int channels = 1;
 };
 

@@ -12,12 +12,10 @@
 
 #include "platform/audio/audio_output.h"
 #include "platform/audio/mci_command.h"
+#include "platform/audio/speech_rate.h"
 
 namespace pinorama::platform::audio {
 
-// The speech file's spans are sample numbers of 16-bit PCM, one channel, at
-// this rate; any other file would play them at the wrong place and speed.
-inline constexpr int kSpeechFileSampleRate = 22050;
 // A wait for a span ends at the latest this long after the span's own
 // length, whatever the device says.
 inline constexpr uint64_t kSpanWaitMarginMs = 1000;

@@ -11,7 +11,6 @@
 namespace pinorama::platform {
 namespace {
 
-constexpr size_t kWaveHeaderBytes = 44;
 constexpr uint8_t kLowLevel = 96;
 
 int ClampSize(int value, int low, int high) { return std::max(low, std::min(value, high)); }
@@ -102,9 +101,9 @@ MinMaxInfo HeadlessPlatform::QueryMinMaxInfo() {
   info.maxPosition = Point{-m.frameX, -m.frameY};
   info.minTrackSize = Point{112 + 2 * m.frameX, m.caption + 2 * m.frameY};
   info.maxTrackSize = Point{m.screenWidth + 2 * m.frameX + 12, m.screenHeight + 2 * m.frameY + 12};
-  Send(Message{msg::GetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info)});
-  lastMinMax_ = info;
-  return info;
+  const MinMaxInfo limits = AskSizeLimits(info);
+  lastMinMax_ = limits;
+  return limits;
 }
 
 Point HeadlessPlatform::CurrentWindowSize() const {
@@ -293,7 +292,7 @@ class StandInSpeechFile final : public audio::WaveSource {
     layout_.format = audio::SampleFormat::S16;
     layout_.channels = 1;
     layout_.rate = rate;
-    layout_.dataOffset = kWaveHeaderBytes;
+    layout_.dataOffset = audio::kWaveHeaderBytes;
     layout_.dataBytes = static_cast<uint64_t>(std::max(0L, frames)) * 2;
   }
   const audio::WaveLayout& Layout() const override { return layout_; }

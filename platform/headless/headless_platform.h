@@ -32,7 +32,7 @@ struct HeadlessOptions {
   FontMetrics stockFont{16, 12, 0, 8, 8, 0};
   bool speechFilePresent = true;    // "open ajj.dat" succeeds
   long speechFileSamples = 3600000; // plays past this end fail; room for every phrase
-  int speechSampleRate = 22050;     // another rate is refused at "open"
+  int speechSampleRate = audio::kSpeechFileSampleRate;  // another rate is refused at "open"
   // Faults of the audio output: a device that never reports a span's end
   // (the wait then runs to its bound), and one lost this long into every
   // span.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/sdl/window_image.h"
 #include "platform/windows1252.h"
 
 namespace pinorama::platform {
@@ -12,8 +13,7 @@ constexpr int kDefaultCellHeight = 16;
 
 bool HasInk(const SDL_Surface* surface) {
   for (int y = 0; y < surface->h; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
-                                                        static_cast<ptrdiff_t>(y) * surface->pitch);
+    const uint32_t* row = PixelRow(surface, y);
     for (int x = 0; x < surface->w; ++x) {
       if ((row[x] & 0xFF000000u) != 0) return true;
     }

@@ -13,7 +13,7 @@
 namespace pinorama::platform {
 
 // The most a font request may ask for in either direction; larger sizes
-// would give a glyph image no renderer can hold.
+// would give a glyph image too large to draw from.
 inline constexpr int kMaxCellPixels = 200;
 
 class CellFont {

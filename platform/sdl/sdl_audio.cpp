@@ -27,7 +27,7 @@ using audio::ClipSource;
 using audio::Mixer;
 using audio::OutputFormat;
 
-constexpr int kDeviceRate = 22050;
+constexpr int kDeviceRate = audio::kSpeechFileSampleRate;
 constexpr Uint16 kDeviceFrames = 512;
 // Safety net only: the callback wakes the wait when a phrase ends.
 constexpr Uint32 kSpeechPollMs = 250;

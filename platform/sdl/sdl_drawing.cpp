@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstdint>
-#include <vector>
 
 #include "platform/sdl/sdl_platform_impl.h"
 
@@ -32,75 +32,55 @@ void SdlPlatform::DrawTextRun(int x, int y, const uint8_t* bytes, int count, Rgb
   if (font == nullptr) return;
   const int cellW = font->CellWidth();
   const int cellH = font->CellHeight();
-  SDL_Renderer* renderer = res_->renderer.get();
-  SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
+  SDL_Surface* image = res_->image.get();
   const SDL_Rect box{x, y, cellW * count, cellH};
-  SDL_RenderFillRect(renderer, &box);
-  needsPresent_ = true;
+  FillImage(image, box, background);
+  MarkChanged(box);
   const std::bitset<256>* inked = nullptr;
-  SDL_Texture* atlas = CurrentAtlas(&inked);
+  SDL_Surface* atlas = CurrentAtlas(&inked);
   if (atlas == nullptr) return;
-  SDL_SetTextureColorMod(atlas, text.r, text.g, text.b);
+  SDL_SetSurfaceColorMod(atlas, text.r, text.g, text.b);
   for (int i = 0; i < count; ++i) {
     const uint8_t byte = bytes[i];
     if (!inked->test(byte)) continue;
-    const SDL_Rect source{(byte % 16) * cellW, (byte / 16) * cellH, cellW, cellH};
-    const SDL_Rect dest{x + i * cellW, y, cellW, cellH};
-    SDL_RenderCopy(renderer, atlas, &source, &dest);
+    SDL_Rect source{(byte % 16) * cellW, (byte / 16) * cellH, cellW, cellH};
+    SDL_Rect dest{x + i * cellW, y, cellW, cellH};
+    SDL_BlitSurface(atlas, &source, image, &dest);
   }
 }
 
 void SdlPlatform::FillArea(const Rect& rect, Rgb colour) {
   if (!res_ || rect.Empty()) return;
-  SDL_SetRenderDrawColor(res_->renderer.get(), colour.r, colour.g, colour.b, 255);
-  const SDL_Rect box = ToSdl(rect);
-  SDL_RenderFillRect(res_->renderer.get(), &box);
-  needsPresent_ = true;
+  FillImage(res_->image.get(), ToSdl(rect), colour);
+  MarkChanged(ToSdl(rect));
 }
 
 void SdlPlatform::CopyPixels(const Rect& source, int destX, int destY) {
   if (!res_ || source.Empty()) return;
-  SDL_Renderer* renderer = res_->renderer.get();
-  if (!res_->scratch) res_->scratch = NewTargetTexture(renderer, res_->width, res_->height);
-  if (!res_->scratch) return;
-  // A texture cannot be copied onto itself: go through the scratch copy.
-  SDL_Rect from = ToSdl(source);
-  const SDL_Rect bounds{0, 0, res_->width, res_->height};
-  SDL_Rect clipped;
-  if (SDL_IntersectRect(&from, &bounds, &clipped) == SDL_FALSE) return;
-  const SDL_Rect to{destX + (clipped.x - from.x), destY + (clipped.y - from.y), clipped.w,
-                    clipped.h};
-  SDL_SetRenderTarget(renderer, res_->scratch.get());
-  SDL_RenderCopy(renderer, res_->target.get(), &clipped, &clipped);
-  SDL_SetRenderTarget(renderer, res_->target.get());
-  SDL_RenderCopy(renderer, res_->scratch.get(), &clipped, &to);
-  needsPresent_ = true;
+  MovePixels(res_->image.get(), ToSdl(source), destX, destY);
+  MarkChanged(SDL_Rect{destX, destY, source.Width(), source.Height()});
 }
 
 void SdlPlatform::CaptureWindowImage(int width, int height) {
   if (!res_ || width <= 0 || height <= 0) return;
-  SDL_Renderer* renderer = res_->renderer.get();
-  res_->image = NewTargetTexture(renderer, width, height);
-  if (!res_->image) return;
-  SDL_SetTextureScaleMode(res_->image.get(), SDL_ScaleModeNearest);
-  SDL_SetRenderTarget(renderer, res_->image.get());
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  const SDL_Rect area{0, 0, std::min(width, res_->width), std::min(height, res_->height)};
-  SDL_RenderCopy(renderer, res_->target.get(), &area, &area);
-  SDL_SetRenderTarget(renderer, res_->target.get());
+  res_->snapshot = NewImage(width, height);
+  if (!res_->snapshot) return;
+  SDL_Rect area{0, 0, std::min(width, res_->width), std::min(height, res_->height)};
+  SDL_Rect to = area;
+  SDL_BlitSurface(res_->image.get(), &area, res_->snapshot.get(), &to);
 }
 
 void SdlPlatform::DrawStretchedImage(const Rect& source, const Rect& dest) {
-  if (!res_ || !res_->image || source.Empty() || dest.Empty()) return;
-  const SDL_Rect from = ToSdl(source);
-  const SDL_Rect to = ToSdl(dest);
-  SDL_RenderCopy(res_->renderer.get(), res_->image.get(), &from, &to);
-  needsPresent_ = true;
+  if (!res_ || !res_->snapshot || source.Empty() || dest.Empty()) return;
+  SDL_Rect from = ToSdl(source);
+  SDL_Rect to = ToSdl(dest);
+  // Nearest pixel, as the magnifier shows each pixel as a block.
+  SDL_BlitScaled(res_->snapshot.get(), &from, res_->image.get(), &to);
+  MarkChanged(ToSdl(dest));
 }
 
 void SdlPlatform::ReleaseWindowImage() {
-  if (res_) res_->image.reset();
+  if (res_) res_->snapshot.reset();
 }
 
 void SdlPlatform::CreateCaretBar(int width, int height) {
@@ -127,17 +107,14 @@ void SdlPlatform::DestroyCaretBar() {
   caretShown_ = false;
 }
 
-SDL_Texture* SdlPlatform::CurrentAtlas(const std::bitset<256>** inked) {
+SDL_Surface* SdlPlatform::CurrentAtlas(const std::bitset<256>** inked) {
   const bool console = usingConsoleFont_ && consoleFont_;
-  TexturePtr& atlas = console ? res_->consoleAtlas : res_->stockAtlas;
+  SurfacePtr& atlas = console ? res_->consoleAtlas : res_->stockAtlas;
   std::bitset<256>& ink = console ? res_->consoleInk : res_->stockInk;
   if (!atlas) {
-    const CellFont* font = CurrentFont();
-    SurfacePtr surface = font->RenderAtlas(ink);
-    if (!surface) return nullptr;
-    atlas.reset(SDL_CreateTextureFromSurface(res_->renderer.get(), surface.get()));
+    atlas = CurrentFont()->RenderAtlas(ink);
     if (!atlas) return nullptr;
-    SDL_SetTextureBlendMode(atlas.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceBlendMode(atlas.get(), SDL_BLENDMODE_BLEND);
   }
   *inked = &ink;
   return atlas.get();
@@ -147,49 +124,66 @@ void SdlPlatform::PresentIfNeeded() {
   if (needsPresent_) Present();
 }
 
-// Shows the window image, with the caret over it.
+void SdlPlatform::MarkChanged(const SDL_Rect& area) {
+  needsPresent_ = true;
+  if (SDL_RectEmpty(&changed_)) {
+    changed_ = area;
+  } else {
+    SDL_UnionRect(&changed_, &area, &changed_);
+  }
+}
+
+// Shows the window image, with the caret over it: the parts drawn since the
+// last time and where the caret was and is, or everything when the window
+// has been shown, exposed or resized.
 void SdlPlatform::Present() {
   needsPresent_ = false;
   if (!res_) return;
-  SDL_Renderer* renderer = res_->renderer.get();
+  // Made anew by SDL when the window's size has changed.
+  SDL_Surface* screen = SDL_GetWindowSurface(res_->window.get());
+  if (screen == nullptr) return;
+  SDL_Surface* image = res_->image.get();
+  // A window made smaller than the image shows its top-left part; one made
+  // larger shows black beyond it.
+  const SDL_Rect shown{0, 0, std::min(res_->width, screen->w), std::min(res_->height, screen->h)};
   SDL_Rect caret{};
-  std::vector<uint32_t> under;
   if (caretShown_) {
     const SDL_Rect wanted = ToSdl(caret_);
-    const SDL_Rect bounds{0, 0, res_->width, res_->height};
-    if (SDL_IntersectRect(&wanted, &bounds, &caret) == SDL_TRUE) {
-      under.resize(static_cast<size_t>(caret.w) * static_cast<size_t>(caret.h));
-      if (SDL_RenderReadPixels(renderer, &caret, SDL_PIXELFORMAT_ARGB8888, under.data(),
-                               caret.w * 4) != 0) {
-        under.clear();
+    if (SDL_IntersectRect(&wanted, &shown, &caret) == SDL_FALSE) caret = SDL_Rect{};
+  }
+  const bool whole = showWhole_ || screen->w != shownSize_.x || screen->h != shownSize_.y;
+  std::array<SDL_Rect, 3> areas{};
+  int count = 0;
+  if (whole) {
+    if (screen->w > res_->width || screen->h > res_->height) {
+      SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+    }
+    areas[count++] = shown;
+  } else {
+    for (const SDL_Rect& area : {changed_, shownCaret_, caret}) {
+      if (SDL_IntersectRect(&area, &shown, &areas[static_cast<size_t>(count)]) == SDL_TRUE) {
+        ++count;
       }
     }
   }
-  SDL_SetRenderTarget(renderer, nullptr);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  // A window made smaller than the image shows its top-left part.
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer, &outW, &outH);
-  const SDL_Rect shown{0, 0, std::min(res_->width, outW), std::min(res_->height, outH)};
-  SDL_RenderCopy(renderer, res_->target.get(), &shown, &shown);
-  if (!under.empty()) DrawInvertedCaret(caret, under);
-  SDL_RenderPresent(renderer);
-  SDL_SetRenderTarget(renderer, res_->target.get());
-}
-
-// The caret inverts what it covers, as a solid Windows caret does.
-void SdlPlatform::DrawInvertedCaret(const SDL_Rect& caret, std::vector<uint32_t>& pixels) {
-  for (uint32_t& p : pixels) p = (p ^ 0x00FFFFFFu) | 0xFF000000u;
-  if (!res_->caret || res_->caretW != caret.w || res_->caretH != caret.h) {
-    res_->caret.reset(SDL_CreateTexture(res_->renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                        SDL_TEXTUREACCESS_STREAMING, caret.w, caret.h));
-    res_->caretW = caret.w;
-    res_->caretH = caret.h;
+  // The caret inverts what it covers, as a solid Windows caret does; the
+  // image is put back as it was once shown.
+  const bool invert = !SDL_RectEmpty(&caret);
+  if (invert) InvertPixels(image, caret);
+  for (int i = 0; i < count; ++i) {
+    SDL_Rect to = areas[static_cast<size_t>(i)];
+    SDL_BlitSurface(image, &areas[static_cast<size_t>(i)], screen, &to);
   }
-  if (!res_->caret) return;
-  SDL_UpdateTexture(res_->caret.get(), nullptr, pixels.data(), caret.w * 4);
-  SDL_RenderCopy(res_->renderer.get(), res_->caret.get(), nullptr, &caret);
+  if (invert) InvertPixels(image, caret);
+  if (whole) {
+    SDL_UpdateWindowSurface(res_->window.get());
+  } else if (count > 0) {
+    SDL_UpdateWindowSurfaceRects(res_->window.get(), areas.data(), count);
+  }
+  changed_ = SDL_Rect{};
+  shownCaret_ = caret;
+  showWhole_ = false;
+  shownSize_ = Point{screen->w, screen->h};
 }
 
 }  // namespace pinorama::platform

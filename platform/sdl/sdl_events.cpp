@@ -165,14 +165,6 @@ void SdlPlatform::Translate(const SDL_Event& event) {
     case SDL_AUDIODEVICEREMOVED:
       audio_.DeviceRemoved(event.adevice);
       break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      // The window image is gone: the console draws it again.
-      if (res_) {
-        SDL_SetRenderTarget(res_->renderer.get(), res_->target.get());
-        Invalidate(nullptr, true);
-      }
-      break;
     default:
       break;  // the audio side's wake-up, and everything else
   }
@@ -187,11 +179,13 @@ void SdlPlatform::TranslateWindowEvent(const SDL_WindowEvent& event) {
       const int w = std::clamp(event.data1, minSize_.x, maxSize_.x);
       const int h = std::clamp(event.data2, minSize_.y, maxSize_.y);
       if (w != event.data1 || h != event.data2) SDL_SetWindowSize(res_->window.get(), w, h);
+      showWhole_ = true;
       Present();
       break;
     }
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
+      showWhole_ = true;
       Present();
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -15,17 +15,15 @@ std::vector<Rgb> SdlPlatform::ReadImage(const Rect& area) {
       area.bottom > res_->height) {
     return out;
   }
-  std::vector<uint32_t> pixels(static_cast<size_t>(area.Width()) *
-                               static_cast<size_t>(area.Height()));
-  const SDL_Rect box = ToSdl(area);
-  if (SDL_RenderReadPixels(res_->renderer.get(), &box, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                           area.Width() * 4) != 0) {
-    return out;
-  }
-  out.reserve(pixels.size());
-  for (const uint32_t p : pixels) {
-    out.push_back(Rgb{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
-                      static_cast<uint8_t>(p)});
+  out.reserve(static_cast<size_t>(area.Width()) * static_cast<size_t>(area.Height()));
+  const SDL_Surface* image = res_->image.get();
+  for (int y = area.top; y < area.bottom; ++y) {
+    const uint32_t* row = PixelRow(image, y);
+    for (int x = area.left; x < area.right; ++x) {
+      const uint32_t p = row[x];
+      out.push_back(Rgb{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                        static_cast<uint8_t>(p)});
+    }
   }
   return out;
 }

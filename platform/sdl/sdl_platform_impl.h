@@ -19,7 +19,7 @@
 #include "platform/sdl/key_translation.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_libraries.h"
-#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/window_image.h"
 
 namespace pinorama::platform {
 
@@ -88,15 +88,14 @@ class SdlPlatform final : public MessageQueuePlatform, private SdlEventSink {
   void PresentPaint() override { Present(); }
 
  private:
-  static bool SameRequest(const FontRequest& a, const FontRequest& b);
   bool Fail(const std::string& what);
   void DestroyResources();
   bool LoadStockFont();
   const CellFont* CurrentFont() const;
-  SDL_Texture* CurrentAtlas(const std::bitset<256>** inked);
+  SDL_Surface* CurrentAtlas(const std::bitset<256>** inked);
+  void MarkChanged(const SDL_Rect& area);
   void PresentIfNeeded();
   void Present();
-  void DrawInvertedCaret(const SDL_Rect& caret, std::vector<uint32_t>& pixels);
   void PumpEvents();
   void GatherInput() override { PumpEvents(); }
   void PostMessage(const Message& message, uint8_t modifiers);
@@ -129,6 +128,12 @@ class SdlPlatform final : public MessageQueuePlatform, private SdlEventSink {
   bool destroying_ = false;
   bool eraseOnPaint_ = false;
   bool needsPresent_ = false;
+  // What the window shows of the image: the part drawn since it last showed
+  // it, the caret it shows, and whether all of it must be shown again.
+  SDL_Rect changed_{};
+  SDL_Rect shownCaret_{};
+  bool showWhole_ = true;
+  Point shownSize_{};
   bool caretExists_ = false;
   bool caretShown_ = false;
   Rect caret_{};

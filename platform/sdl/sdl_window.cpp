@@ -36,7 +36,7 @@ bool SdlPlatform::SelectConsoleFont(const FontRequest* request) {
     usingConsoleFont_ = false;
     return LoadStockFont();
   }
-  if (consoleFont_ && consoleRequest_ && SameRequest(*consoleRequest_, *request)) {
+  if (consoleFont_ && consoleRequest_ == *request) {
     usingConsoleFont_ = true;
     return true;
   }
@@ -85,12 +85,12 @@ bool SdlPlatform::OpenWindow(const std::string& title, int width, int height) {
     return false;
   }
   const SystemMetrics metrics = DisplayMetrics();
-  MinMaxInfo info;
-  info.maxSize = Point{metrics.screenWidth, metrics.screenHeight};
-  info.maxPosition = Point{0, 0};
-  info.minTrackSize = Point{112, 1};
-  info.maxTrackSize = Point{metrics.screenWidth + 12, metrics.screenHeight + 12};
-  Send(Message{msg::GetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info)});
+  MinMaxInfo proposed;
+  proposed.maxSize = Point{metrics.screenWidth, metrics.screenHeight};
+  proposed.maxPosition = Point{0, 0};
+  proposed.minTrackSize = Point{112, 1};
+  proposed.maxTrackSize = Point{metrics.screenWidth + 12, metrics.screenHeight + 12};
+  const MinMaxInfo info = AskSizeLimits(proposed);
   const Point minSize{std::max(1, info.minTrackSize.x), std::max(1, info.minTrackSize.y)};
   const Point maxSize{std::max(minSize.x, info.maxTrackSize.x),
                       std::max(minSize.y, info.maxTrackSize.y)};
@@ -102,10 +102,6 @@ bool SdlPlatform::OpenWindow(const std::string& title, int width, int height) {
                                      SDL_WINDOWPOS_UNDEFINED, width, height,
                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE));
   if (!res->window) return Fail("cannot create the window");
-  // Creating an OpenGL renderer recreates the X window, which drops the
-  // size hints: the limits go on the window that stays.
-  res->renderer = MakeRenderer(res->window.get());
-  if (!res->renderer) return Fail("cannot create a renderer");
   SDL_SetWindowMinimumSize(res->window.get(), minSize.x, minSize.y);
   SDL_SetWindowMaximumSize(res->window.get(), maxSize.x, maxSize.y);
   minSize_ = minSize;
@@ -115,17 +111,17 @@ bool SdlPlatform::OpenWindow(const std::string& title, int width, int height) {
                     info.maxPosition.y + std::clamp(info.maxSize.y, minSize.y, maxSize.y)};
   res->width = width;
   res->height = height;
-  res->target = NewTargetTexture(res->renderer.get(), width, height);
-  if (!res->target) return Fail("cannot create the window image");
-  SDL_SetRenderTarget(res->renderer.get(), res->target.get());
-  SDL_SetRenderDrawColor(res->renderer.get(), 0, 0, 0, 255);
-  SDL_RenderClear(res->renderer.get());
+  res->image = NewImage(width, height);
+  if (!res->image) return Fail("cannot create the window image");
+  // The surface the image is shown through; made again when the size changes.
+  if (SDL_GetWindowSurface(res->window.get()) == nullptr) {
+    return Fail("cannot draw in the window");
+  }
   windowId_ = SDL_GetWindowID(res->window.get());
   res_ = std::move(res);
   focused_ = false;
 
-  if (Send(Message{msg::Create, 0, 0}) == -1) {
-    lastError_ = "the window refused to be created";
+  if (!SendCreate(lastError_)) {
     DestroyResources();
     return false;
   }
@@ -146,6 +142,7 @@ void SdlPlatform::ShowConsoleWindow(bool maximized) {
   SDL_RaiseWindow(res_->window.get());
   Invalidate(nullptr, true);
   needsPresent_ = true;
+  showWhole_ = true;
 }
 
 void SdlPlatform::SetWindowTitle(const std::string& title) {
@@ -177,10 +174,6 @@ Rect SdlPlatform::ClientRect() {
   return Rect{0, 0, res_->width, res_->height};
 }
 
-bool SdlPlatform::SameRequest(const FontRequest& a, const FontRequest& b) {
-  return a.face == b.face && a.width == b.width && a.height == b.height && a.weight == b.weight;
-}
-
 bool SdlPlatform::Fail(const std::string& what) {
   lastError_ = what + ": " + SDL_GetError();
   DestroyResources();
@@ -195,6 +188,8 @@ void SdlPlatform::DestroyResources() {
   caretExists_ = false;
   caretShown_ = false;
   needsPresent_ = false;
+  changed_ = shownCaret_ = SDL_Rect{};
+  showWhole_ = true;
   pendingMotion_.reset();
 }
 

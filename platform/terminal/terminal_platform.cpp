@@ -62,15 +62,15 @@ bool TerminalPlatform::OpenWindow(const std::string& title, int /*width*/, int /
     return false;
   }
   const SystemMetrics metrics = DisplayMetrics();
-  MinMaxInfo info;
-  info.maxSize = Point{metrics.screenWidth, metrics.screenHeight};
-  info.maxTrackSize = info.maxSize;
-  Send(Message{msg::GetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info)});
+  const Point screen{metrics.screenWidth, metrics.screenHeight};
+  MinMaxInfo proposed;
+  proposed.maxSize = screen;
+  proposed.maxTrackSize = screen;
+  AskSizeLimits(proposed);
   windowOpen_ = true;
   grid_ = CellGrid{};
-  if (Send(Message{msg::Create, 0, 0}) == -1) {
+  if (!SendCreate(lastError_)) {
     windowOpen_ = false;
-    lastError_ = "the window refused to be created";
     return false;
   }
   SetWindowTitle(title);

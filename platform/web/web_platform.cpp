@@ -69,16 +69,16 @@ bool WebPlatform::OpenWindow(const std::string& title, int /*width*/, int /*heig
     return false;
   }
   const SystemMetrics metrics = DisplayMetrics();
-  MinMaxInfo info;
-  info.maxSize = Point{metrics.screenWidth, metrics.screenHeight};
-  info.maxTrackSize = info.maxSize;
-  Send(Message{msg::GetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info)});
+  const Point screen{metrics.screenWidth, metrics.screenHeight};
+  MinMaxInfo proposed;
+  proposed.maxSize = screen;
+  proposed.maxTrackSize = screen;
+  AskSizeLimits(proposed);
   windowOpen_ = true;
   grid_ = CellGrid{};
   shownRows_.Forget();
-  if (Send(Message{msg::Create, 0, 0}) == -1) {
+  if (!SendCreate(lastError_)) {
     windowOpen_ = false;
-    lastError_ = "the window refused to be created";
     return false;
   }
   pinorama_page_open(Windows1252ToUtf8(title).c_str());

@@ -1,6 +1,8 @@
 // The Windows platform's drawing: GDI into the image of the client area,
 // which the window then shows; the magnifier's snapshot; the caret.
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "platform/win32/win32_platform_impl.h"
 
@@ -16,28 +18,26 @@ RECT ToRect(const Rect& rect) { return RECT{rect.left, rect.top, rect.right, rec
 bool Win32Platform::ResizeImage(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (image_ != nullptr && width == imageWidth_ && height == imageHeight_) return true;
+  if (image_ && width == imageWidth_ && height == imageHeight_) return true;
   HDC screen = ::GetDC(nullptr);
-  HBITMAP image = ::CreateCompatibleBitmap(screen, width, height);
+  BitmapPtr image(::CreateCompatibleBitmap(screen, width, height));
   ::ReleaseDC(nullptr, screen);
-  if (image == nullptr) return false;
+  if (!image) return false;
 
   // What was drawn stays; the new part is black until the console paints it.
-  HDC fresh = ::CreateCompatibleDC(imageDc_);
-  HGDIOBJ previous = ::SelectObject(fresh, image);
-  RECT all{0, 0, width, height};
-  ::FillRect(fresh, &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-  if (image_ != nullptr) {
-    ::BitBlt(fresh, 0, 0, std::min(width, imageWidth_), std::min(height, imageHeight_), imageDc_,
-             0, 0, SRCCOPY);
+  {
+    MemoryDc fresh(imageDc_.Get());
+    fresh.Select(image.get());
+    RECT all{0, 0, width, height};
+    ::FillRect(fresh.Get(), &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    if (image_) {
+      ::BitBlt(fresh.Get(), 0, 0, std::min(width, imageWidth_), std::min(height, imageHeight_),
+               imageDc_.Get(), 0, 0, SRCCOPY);
+    }
   }
-  ::SelectObject(fresh, previous);
-  ::DeleteDC(fresh);
-
-  HGDIOBJ old = ::SelectObject(imageDc_, image);
-  if (originalBitmap_ == nullptr) originalBitmap_ = old;
-  if (image_ != nullptr) ::DeleteObject(image_);
-  image_ = image;
+  // The old image is let go once the new one has taken its place.
+  imageDc_.Select(image.get());
+  image_ = std::move(image);
   imageWidth_ = width;
   imageHeight_ = height;
   return true;
@@ -51,8 +51,8 @@ void Win32Platform::MarkDrawn(const RECT& area) {
 }
 
 void Win32Platform::ShowImage(HDC target, const RECT& area) {
-  ::BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, imageDc_,
-           area.left, area.top, SRCCOPY);
+  ::BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top,
+           imageDc_.Get(), area.left, area.top, SRCCOPY);
 }
 
 void Win32Platform::Present() {
@@ -71,66 +71,61 @@ void Win32Platform::Present() {
 
 void Win32Platform::DrawTextRun(int x, int y, const uint8_t* bytes, int count, Rgb text,
                                 Rgb background) {
-  if (image_ == nullptr || count <= 0) return;
-  ::SetTextColor(imageDc_, ToColorRef(text));
-  ::SetBkColor(imageDc_, ToColorRef(background));
-  ::SetBkMode(imageDc_, OPAQUE);
-  ::SetTextAlign(imageDc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-  ::TextOutA(imageDc_, x, y, reinterpret_cast<const char*>(bytes), count);
+  if (!image_ || count <= 0) return;
+  HDC dc = imageDc_.Get();
+  ::SetTextColor(dc, ToColorRef(text));
+  ::SetBkColor(dc, ToColorRef(background));
+  ::SetBkMode(dc, OPAQUE);
+  ::SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+  ::TextOutA(dc, x, y, reinterpret_cast<const char*>(bytes), count);
   SIZE size{};
-  ::GetTextExtentPoint32A(imageDc_, reinterpret_cast<const char*>(bytes), count, &size);
+  ::GetTextExtentPoint32A(dc, reinterpret_cast<const char*>(bytes), count, &size);
   TEXTMETRICA tm{};
-  ::GetTextMetricsA(imageDc_, &tm);
+  ::GetTextMetricsA(dc, &tm);
   MarkDrawn(RECT{x, y, x + size.cx + tm.tmOverhang, y + size.cy});
 }
 
 void Win32Platform::FillArea(const Rect& rect, Rgb colour) {
-  if (image_ == nullptr || rect.Empty()) return;
+  if (!image_ || rect.Empty()) return;
   const RECT area = ToRect(rect);
-  HBRUSH brush = ::CreateSolidBrush(ToColorRef(colour));
-  if (brush == nullptr) return;
-  ::FillRect(imageDc_, &area, brush);
-  ::DeleteObject(brush);
+  const BrushPtr brush(::CreateSolidBrush(ToColorRef(colour)));
+  if (!brush) return;
+  ::FillRect(imageDc_.Get(), &area, brush.get());
   MarkDrawn(area);
 }
 
 void Win32Platform::CopyPixels(const Rect& source, int destX, int destY) {
-  if (image_ == nullptr || source.Empty()) return;
-  ::BitBlt(imageDc_, destX, destY, source.Width(), source.Height(), imageDc_, source.left,
-           source.top, SRCCOPY);
+  if (!image_ || source.Empty()) return;
+  ::BitBlt(imageDc_.Get(), destX, destY, source.Width(), source.Height(), imageDc_.Get(),
+           source.left, source.top, SRCCOPY);
   MarkDrawn(RECT{destX, destY, destX + source.Width(), destY + source.Height()});
 }
 
 void Win32Platform::CaptureWindowImage(int width, int height) {
   ReleaseWindowImage();
-  if (image_ == nullptr || width <= 0 || height <= 0) return;
-  snapshotDc_ = ::CreateCompatibleDC(imageDc_);
-  snapshot_ = ::CreateCompatibleBitmap(imageDc_, width, height);
-  if (snapshotDc_ == nullptr || snapshot_ == nullptr) {
-    ReleaseWindowImage();
-    return;
-  }
-  originalSnapshotBitmap_ = ::SelectObject(snapshotDc_, snapshot_);
-  ::BitBlt(snapshotDc_, 0, 0, width, height, imageDc_, 0, 0, SRCCOPY);
+  if (!image_ || width <= 0 || height <= 0) return;
+  BitmapPtr snapshot(::CreateCompatibleBitmap(imageDc_.Get(), width, height));
+  auto dc = std::make_unique<MemoryDc>(imageDc_.Get());
+  if (!snapshot || !*dc) return;
+  dc->Select(snapshot.get());
+  ::BitBlt(dc->Get(), 0, 0, width, height, imageDc_.Get(), 0, 0, SRCCOPY);
+  snapshot_ = std::move(snapshot);
+  snapshotDc_ = std::move(dc);
 }
 
 void Win32Platform::DrawStretchedImage(const Rect& source, const Rect& dest) {
-  if (image_ == nullptr || snapshotDc_ == nullptr || source.Empty() || dest.Empty()) return;
-  ::SetStretchBltMode(imageDc_, COLORONCOLOR);
-  ::StretchBlt(imageDc_, dest.left, dest.top, dest.Width(), dest.Height(), snapshotDc_,
-               source.left, source.top, source.Width(), source.Height(), SRCCOPY);
+  if (!image_ || !snapshotDc_ || source.Empty() || dest.Empty()) return;
+  ::SetStretchBltMode(imageDc_.Get(), COLORONCOLOR);
+  ::StretchBlt(imageDc_.Get(), dest.left, dest.top, dest.Width(), dest.Height(),
+               snapshotDc_->Get(), source.left, source.top, source.Width(), source.Height(),
+               SRCCOPY);
   MarkDrawn(ToRect(dest));
 }
 
 void Win32Platform::ReleaseWindowImage() {
-  if (snapshotDc_ != nullptr) {
-    if (originalSnapshotBitmap_ != nullptr) ::SelectObject(snapshotDc_, originalSnapshotBitmap_);
-    ::DeleteDC(snapshotDc_);
-  }
-  if (snapshot_ != nullptr) ::DeleteObject(snapshot_);
-  snapshotDc_ = nullptr;
-  snapshot_ = nullptr;
-  originalSnapshotBitmap_ = nullptr;
+  // The context first: it lets go of the bitmap.
+  snapshotDc_.reset();
+  snapshot_.reset();
 }
 
 void Win32Platform::CreateCaretBar(int width, int height) {

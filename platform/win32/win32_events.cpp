@@ -76,8 +76,7 @@ LRESULT Win32Platform::HandleNative(HWND window, UINT message, WPARAM wParam, LP
       info.maxPosition = Point{0, 0};
       info.minTrackSize = Point{::GetSystemMetrics(SM_CXMINTRACK), ::GetSystemMetrics(SM_CYMINTRACK)};
       info.maxTrackSize = Point{::GetSystemMetrics(SM_CXMAXTRACK), ::GetSystemMetrics(SM_CYMAXTRACK)};
-      Send(Message{msg::GetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info)});
-      limits_ = info;
+      limits_ = AskSizeLimits(info);
       limitsKnown_ = true;
       return ::DefWindowProcA(window, message, wParam, lParam);
     }
@@ -97,11 +96,7 @@ LRESULT Win32Platform::HandleNative(HWND window, UINT message, WPARAM wParam, LP
         lastError_ = "cannot create the window image";
         return -1;
       }
-      if (Send(Message{msg::Create, 0, 0}) == -1) {
-        lastError_ = "the window refused to be created";
-        return -1;
-      }
-      return 0;
+      return SendCreate(lastError_) ? 0 : -1;
     }
     case WM_SIZE:
       if (wParam != SIZE_MINIMIZED) {

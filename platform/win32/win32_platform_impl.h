@@ -11,13 +11,7 @@
 // a memory device context; the window shows that image.
 #pragma once
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <filesystem>
 #include <map>
@@ -28,6 +22,7 @@
 #include "platform/audio/mci_command.h"
 #include "platform/audio/pcm_wave_file.h"
 #include "platform/message_queue_platform.h"
+#include "platform/win32/gdi_handles.h"
 #include "platform/win32/rendered_speech_file.h"
 #include "platform/win32/win32_file_system.h"
 
@@ -123,7 +118,6 @@ class Win32Platform final : public MessageQueuePlatform {
   void Present();
   void ShowImage(HDC target, const RECT& area);
   HFONT CurrentFont() const;
-  void ReleaseConsoleFont();
   DWORD WindowStyle() const { return WS_OVERLAPPEDWINDOW; }
 
   // What an open speech command made, by alias (lower case).
@@ -161,22 +155,18 @@ class Win32Platform final : public MessageQueuePlatform {
   Win32FileSystem files_;
 
   // The client area's image and the device context it is selected into
-  // (the console font is selected there as well).
-  HDC imageDc_ = nullptr;
-  HBITMAP image_ = nullptr;
-  HGDIOBJ originalBitmap_ = nullptr;
-  HGDIOBJ originalFont_ = nullptr;
+  // (the console font is selected there as well); the context goes first.
+  BitmapPtr image_;
+  FontPtr consoleFont_;
+  MemoryDc imageDc_{nullptr};  // compatible with the screen
   int imageWidth_ = 0, imageHeight_ = 0;
   RECT drawn_{0, 0, 0, 0};  // changed since the window last showed the image
-
-  HFONT consoleFont_ = nullptr;
   FontRequest consoleRequest_;
   bool usingConsoleFont_ = false;
 
-  // The magnifier's snapshot.
-  HDC snapshotDc_ = nullptr;
-  HBITMAP snapshot_ = nullptr;
-  HGDIOBJ originalSnapshotBitmap_ = nullptr;
+  // The magnifier's snapshot, with a context of its own.
+  BitmapPtr snapshot_;
+  std::unique_ptr<MemoryDc> snapshotDc_;
 
   MinMaxInfo limits_{};
   bool limitsKnown_ = false;

@@ -31,6 +31,7 @@
 #include "platform/audio/mci_command.h"
 #include "platform/audio/rendered_speech.h"
 #include "platform/audio/speech_commands.h"
+#include "platform/audio/speech_rate.h"
 #include "platform/audio/volume.h"
 
 namespace pinorama::platform {
@@ -170,7 +171,9 @@ unsigned Win32Platform::SendSpeechCommand(const char* command, char* reply, unsi
       if (!parsed->wait || window_ == nullptr) break;
       // The span's length in samples of the speech file's rate.
       const uint64_t spanMs =
-          parsed->to > parsed->from ? static_cast<uint64_t>(parsed->to - parsed->from) * 1000 / 22050 : 0;
+          parsed->to > parsed->from
+              ? static_cast<uint64_t>(parsed->to - parsed->from) * 1000 / audio::kSpeechFileSampleRate
+              : 0;
       return PlayAndWait(parsed->alias,
                          " from " + std::to_string(parsed->from) + " to " + std::to_string(parsed->to), spanMs,
                          reply, replyCapacity);

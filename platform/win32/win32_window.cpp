@@ -38,26 +38,17 @@ Win32Platform::Win32Platform(HINSTANCE instance)
   windowClass.lpszClassName = kWindowClassName;
   windowClass_ = ::RegisterClassExA(&windowClass);
   if (windowClass_ == 0) lastError_ = "cannot register the window class: " + SystemErrorText(::GetLastError());
-  imageDc_ = ::CreateCompatibleDC(nullptr);
-  if (imageDc_ != nullptr) originalFont_ = ::SelectObject(imageDc_, ::GetStockObject(SYSTEM_FIXED_FONT));
+  imageDc_.Select(::GetStockObject(SYSTEM_FIXED_FONT));
 }
 
 Win32Platform::~Win32Platform() {
   // A tone may still be playing from the scaled copy about to go.
   if (!toneImage_.empty()) ::sndPlaySoundA(nullptr, 0);
-  ReleaseWindowImage();
   if (window_ != nullptr) {
     destroying_ = true;
     ::DestroyWindow(window_);
     window_ = nullptr;
   }
-  if (imageDc_ != nullptr) {
-    if (originalBitmap_ != nullptr) ::SelectObject(imageDc_, originalBitmap_);
-    if (originalFont_ != nullptr) ::SelectObject(imageDc_, originalFont_);
-    ::DeleteDC(imageDc_);
-  }
-  if (image_ != nullptr) ::DeleteObject(image_);
-  if (consoleFont_ != nullptr) ::DeleteObject(consoleFont_);
   if (windowClass_ != 0) ::UnregisterClassA(kWindowClassName, instance_);
 }
 
@@ -87,53 +78,45 @@ SystemMetrics Win32Platform::DisplayMetrics() {
 bool Win32Platform::SelectConsoleFont(const FontRequest* request) {
   if (request == nullptr) {
     usingConsoleFont_ = false;
-    ::SelectObject(imageDc_, CurrentFont());
+    imageDc_.Select(CurrentFont());
     return true;
   }
-  if (consoleFont_ != nullptr && consoleRequest_.face == request->face &&
-      consoleRequest_.width == request->width && consoleRequest_.height == request->height &&
-      consoleRequest_.weight == request->weight) {
+  if (consoleFont_ && consoleRequest_ == *request) {
     usingConsoleFont_ = true;
-    ::SelectObject(imageDc_, CurrentFont());
+    imageDc_.Select(CurrentFont());
     return true;
   }
   usingConsoleFont_ = false;
-  ::SelectObject(imageDc_, CurrentFont());
-  ReleaseConsoleFont();
+  imageDc_.Select(CurrentFont());
+  consoleFont_.reset();
   // LOGFONT holds a face of at most 31 characters; a longer one is no face
   // the system has.
   if (request->face.size() >= LF_FACESIZE) {
     lastError_ = "no font \"" + request->face + "\"";
     return false;
   }
-  consoleFont_ = ::CreateFontA(request->height, request->width, 0, 0, request->weight, FALSE,
-                               FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
-                               request->face.c_str());
-  if (consoleFont_ == nullptr) {
+  consoleFont_.reset(::CreateFontA(request->height, request->width, 0, 0, request->weight, FALSE,
+                                   FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
+                                   request->face.c_str()));
+  if (!consoleFont_) {
     lastError_ = "cannot create the font \"" + request->face + "\"";
     return false;
   }
   consoleRequest_ = *request;
   usingConsoleFont_ = true;
-  ::SelectObject(imageDc_, CurrentFont());
+  imageDc_.Select(CurrentFont());
   return true;
 }
 
-void Win32Platform::ReleaseConsoleFont() {
-  if (consoleFont_ == nullptr) return;
-  ::DeleteObject(consoleFont_);
-  consoleFont_ = nullptr;
-}
-
 HFONT Win32Platform::CurrentFont() const {
-  if (usingConsoleFont_ && consoleFont_ != nullptr) return consoleFont_;
+  if (usingConsoleFont_ && consoleFont_) return consoleFont_.get();
   return static_cast<HFONT>(::GetStockObject(SYSTEM_FIXED_FONT));
 }
 
 FontMetrics Win32Platform::CurrentFontMetrics() {
   TEXTMETRICA tm{};
-  if (imageDc_ == nullptr || !::GetTextMetricsA(imageDc_, &tm)) return FontMetrics{};
+  if (!imageDc_ || !::GetTextMetricsA(imageDc_.Get(), &tm)) return FontMetrics{};
   FontMetrics metrics;
   metrics.height = tm.tmHeight;
   metrics.ascent = tm.tmAscent;
@@ -149,7 +132,7 @@ bool Win32Platform::OpenWindow(const std::string& title, int width, int height) 
     lastError_ = "the window already exists";
     return false;
   }
-  if (imageDc_ == nullptr) {
+  if (!imageDc_) {
     lastError_ = "cannot create a drawing context";
     return false;
   }

@@ -15,8 +15,7 @@ prepare_program
 supp="$(cd "$(dirname "$0")" && pwd)/lsan_system.supp"
 sanitizers=(ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
             LSAN_OPTIONS=exitcode=0:print_suppressions=0:suppressions=$supp
-            UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-            SDL_RENDER_DRIVER=software)
+            UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1)
 
 check_report() {
   local what=$1

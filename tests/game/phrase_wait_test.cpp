@@ -26,7 +26,7 @@ constexpr uint64_t kAskForHelpAt = 1000;
 constexpr uint64_t kEndAt = 20000;
 
 uint64_t SpanMs(const platform::SpanPlayed& span) {
-  return static_cast<uint64_t>(span.to - span.from) * 1000 / speech::kSpeechSampleRate;
+  return static_cast<uint64_t>(span.to - span.from) * 1000 / platform::audio::kSpeechFileSampleRate;
 }
 
 TEST(PhraseWait, ARequestToEndDuringAPhraseActsAtOnce) {

@@ -10,7 +10,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,6 +88,8 @@ class Recorder final : public WindowProcedure {
       info->minTrackSize = Point{16 * 9, 4 * 22};
       info->maxTrackSize = Point{80 * 9, 25 * 22};
       info->maxSize = info->maxTrackSize;
+    } else if (message.message == msg::Create && refuseCreation) {
+      return -1;
     } else if (message.message == msg::Paint) {
       platform_.BeginRepaint();
       platform_.EndRepaint();
@@ -97,6 +102,7 @@ class Recorder final : public WindowProcedure {
     return out;
   }
   std::vector<Message> messages;
+  bool refuseCreation = false;
 
  private:
   Platform& platform_;
@@ -247,6 +253,15 @@ TEST_F(SdlWindowTest, CreationAsksTheProcedureForLimitsAndAppliesThem) {
   EXPECT_GT(metrics.screenWidth, 0);
 }
 
+TEST_F(SdlWindowTest, AWindowTheProcedureRefusesIsNotMade) {
+  recorder_->refuseCreation = true;
+  EXPECT_FALSE(P().OpenWindow("Pinorama", 80 * 9, 25 * 22));
+  EXPECT_EQ(P().LastError(), "the window refused to be created");
+  EXPECT_EQ(SdlWindowOf(P()), nullptr);
+  recorder_->refuseCreation = false;
+  EXPECT_TRUE(P().OpenWindow("Pinorama", 80 * 9, 25 * 22)) << P().LastError();
+}
+
 TEST_F(SdlWindowTest, FontsAreMonospacedAndSizedToTheCell) {
   ASSERT_TRUE(P().SelectConsoleFont(nullptr));
   const FontMetrics stock = P().CurrentFontMetrics();
@@ -359,7 +374,6 @@ TEST_F(SdlWindowTest, PixelCopiesFillsAndTheMagnifiedImage) {
 TEST_F(SdlWindowTest, TheCaretIsShownOverTheImageNotDrawnIntoIt) {
   CreateConsoleWindow();
   P().ShowConsoleWindow(false);
-  const std::vector<Rgb> before = Pixels(Rect{0, 0, 90, 44});
   P().CreateCaretBar(9, 2);
   P().MoveCaret(18, 17);
   EXPECT_EQ(ShownCaret(P()), Rect{});
@@ -367,12 +381,61 @@ TEST_F(SdlWindowTest, TheCaretIsShownOverTheImageNotDrawnIntoIt) {
   EXPECT_EQ(ShownCaret(P()), (Rect{18, 17, 27, 19}));
   P().MoveCaret(27, 39);
   EXPECT_EQ(ShownCaret(P()), (Rect{27, 39, 36, 41}));
+  P().FillArea(Rect{18, 40, 45, 44}, kBlue);
+  const std::vector<Rgb> drawn = Pixels(Rect{0, 0, 90, 44});
   P().SleepMs(0);  // presents
-  EXPECT_EQ(Pixels(Rect{0, 0, 90, 44}), before);
+  EXPECT_EQ(Pixels(Rect{0, 0, 90, 44}), drawn);
+  // On the screen the caret's pixels are inverted, and only those.
+  SDL_Surface* screen = SDL_GetWindowSurface(SdlWindowOf(P()));
+  ASSERT_NE(screen, nullptr);
+  const auto shown = [&](int x, int y) {
+    Uint32 pixel = 0;
+    std::memcpy(&pixel,
+                static_cast<const uint8_t*>(screen->pixels) + y * screen->pitch +
+                    x * screen->format->BytesPerPixel,
+                screen->format->BytesPerPixel);
+    Rgb rgb;
+    SDL_GetRGB(pixel, screen->format, &rgb.r, &rgb.g, &rgb.b);
+    return rgb;
+  };
+  EXPECT_EQ(shown(27, 39), kWhite);   // black under the caret's top row
+  EXPECT_EQ(shown(35, 40), kYellow);  // blue under its bottom row
+  EXPECT_EQ(shown(36, 40), kBlue);
+  EXPECT_EQ(shown(26, 39), kBlack);
+  EXPECT_EQ(shown(30, 41), kBlue);
+  // Moved, it leaves the image as it was behind; what is drawn meanwhile
+  // shows too.
+  P().MoveCaret(54, 39);
+  P().FillArea(Rect{60, 60, 70, 70}, kRed);
+  P().SleepMs(0);
+  EXPECT_EQ(shown(27, 39), kBlack);
+  EXPECT_EQ(shown(35, 40), kBlue);
+  EXPECT_EQ(shown(54, 39), kWhite);
+  EXPECT_EQ(shown(65, 65), kRed);
   P().DestroyCaretBar();
   EXPECT_EQ(ShownCaret(P()), Rect{});
   P().ShowCaretBar();
   EXPECT_EQ(ShownCaret(P()), Rect{});
+}
+
+// A text screen is drawn on the CPU: no OpenGL library nor graphics driver
+// (tens of megabytes) is ever mapped into the process.
+TEST_F(SdlWindowTest, DrawsWithoutMappingAnyGraphicsLibrary) {
+  CreateConsoleWindow();
+  P().ShowConsoleWindow(false);
+  const uint8_t text[] = {'P', 'i', 'n', 'o'};
+  P().DrawTextRun(0, 0, text, 4, kYellow, kBlue);
+  P().SleepMs(0);
+  ASSERT_FALSE(Pixels(Rect{0, 0, 36, 22}).empty());
+  std::ifstream maps("/proc/self/maps");
+  std::set<std::string> mapped;
+  std::string line;
+  while (std::getline(maps, line)) {
+    for (const char* library : {"libGL", "libEGL", "libLLVM", "libgallium", "_dri.so"}) {
+      if (line.find(library) != std::string::npos) mapped.insert(line.substr(line.rfind('/') + 1));
+    }
+  }
+  EXPECT_TRUE(mapped.empty()) << testing::PrintToString(mapped);
 }
 
 SDL_Event KeyEvent(SDL_Keycode sym, SDL_Scancode scancode, uint16_t mod, bool down) {

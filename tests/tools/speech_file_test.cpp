@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/speech_rate.h"
 #include "speech/phrases.h"
 #include "tools/speech_generator/clip.h"
 #include "tools/speech_generator/layout.h"
@@ -54,7 +55,7 @@ TEST_F(SpeechFileTest, IsPcm16MonoWaveAt22050WhereSampleNIsFrameN) {
 
   EXPECT_EQ(SF_FORMAT_WAV | SF_FORMAT_PCM_16, contents_->format);
   EXPECT_EQ(1, contents_->channels);
-  EXPECT_EQ(speech::kSpeechSampleRate, contents_->sample_rate);
+  EXPECT_EQ(platform::audio::kSpeechFileSampleRate, contents_->sample_rate);
   std::int64_t last_end = 0;
   for (const auto& phrase : speech::kAllPhrases) last_end = std::max(last_end, SpanOf(phrase).end);
   EXPECT_EQ(static_cast<std::size_t>(last_end), Samples().size());

@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/audio/speech_rate.h"
 #include "speech/phrases.h"
 #include "tools/speech_generator/clip.h"
 #include "tools/speech_generator/fit.h"
@@ -79,7 +80,7 @@ TEST(SpeechFile, TwoRunsGiveIdenticalFiles) {
 
   const TemporaryDirectory directory;
   const auto path = directory.path() / "ajj.dat";
-  WriteWave(path, second.samples, speech::kSpeechSampleRate);
+  WriteWave(path, second.samples, platform::audio::kSpeechFileSampleRate);
   const std::string built = ReadBytes(PINORAMA_SPEECH_FILE);
   ASSERT_FALSE(built.empty());
   EXPECT_TRUE(ReadBytes(path) == built) << "the build's ajj.dat differs from a fresh run";

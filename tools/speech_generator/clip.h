@@ -5,11 +5,12 @@
 #include <span>
 #include <vector>
 
+#include "platform/audio/speech_rate.h"
 #include "speech/phrases.h"
 
 namespace pinorama::speechgen {
 
-inline constexpr int kSampleRate = speech::kSpeechSampleRate;
+inline constexpr int kSampleRate = platform::audio::kSpeechFileSampleRate;
 
 // Whole samples covering at least `ms` milliseconds.
 constexpr std::int64_t SamplesFor(int ms) {

@@ -10,6 +10,7 @@
 #include <iomanip>
 #include <iostream>
 
+#include "platform/audio/speech_rate.h"
 #include "speech/phrases.h"
 #include "tools/speech_generator/layout.h"
 #include "tools/speech_generator/speech_file.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
     const auto file = gen::BuildSpeechFile(clips, gen::SynthesiseInChild);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
 
-    gen::WriteWave(argv[1], file.samples, pinorama::speech::kSpeechSampleRate);
+    gen::WriteWave(argv[1], file.samples, pinorama::platform::audio::kSpeechFileSampleRate);
     gen::PrintReport(std::cout, file.report);
     std::cout << "synthesised " << file.report.size() << " clips ("
               << file.samples.size() << " samples) in " << std::fixed << std::setprecision(2)

@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/audio/speech_rate.h"
 #include "speech/phrases.h"
 
 namespace pinorama::speechgen {
@@ -109,7 +110,7 @@ int SynthesiseHere(const std::string& text, int rate, int fd) {
   // running the parent's exit handlers a second time.
   const int sample_rate =
       espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-  if (sample_rate != speech::kSpeechSampleRate) return 2;
+  if (sample_rate != platform::audio::kSpeechFileSampleRate) return 2;
   espeak_SetSynthCallback(CollectSamples);
   if (espeak_SetVoiceByName(std::string(kVoiceName).c_str()) != EE_OK) return 3;
   if (espeak_SetParameter(espeakRATE, rate, 0) != EE_OK) return 4;
