@@ -58,6 +58,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pinorama_read_settings(const char* b
          ",\"INTERROMPER\":" + (sound.keyCutsSpeech ? "true" : "false") +
          ",\"VELOCIDADE\":" + std::to_string(sound.speechTempoPercent) +
          ",\"VOLUMEFALA\":" + std::to_string(sound.speechVolumePercent) +
-         ",\"VOLUMESONS\":" + std::to_string(sound.toneVolumePercent) + "}";
+         ",\"VOLUMESONS\":" + std::to_string(sound.toneVolumePercent) +
+         ",\"VOZ\":" + (sound.screenReaderVoice ? "\"LEITOR\"" : "\"PROPRIA\"") + "}";
   return json.c_str();
 }

@@ -112,6 +112,10 @@ mergeInto(LibraryManager.library, {
     Module['page'].audio.suspend();
   },
 
+  pinorama_page_say: function (text) {
+    Module['page'].voice.say(UTF8ToString(text));
+  },
+
   pinorama_page_ended: function (exitCode, message) {
     Module['page'].ended(exitCode, UTF8ToString(message));
   },

@@ -83,6 +83,11 @@ void pinorama_audio_play_beep(const float* samples, int frames, int channels, in
 int pinorama_audio_running();
 void pinorama_audio_suspend();
 
+// ---- The player's own voice ------------------------------------------
+// Hands a phrase's text (UTF-8) to the page's live region, which the
+// player's screen reader announces; returns at once.
+void pinorama_page_say(const char* textUtf8);
+
 // ---- Ends -------------------------------------------------------------
 // The program is over with this exit code; `message` (UTF-8, may be empty)
 // says why when it could not run.

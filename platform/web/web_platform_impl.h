@@ -17,6 +17,8 @@
 // - Sound: the speech command language over WebAudio; the speech is the
 //   page's decoded copy of the speech file, each phrase its span of it.
 //   The system's beep is the default beep's clip, over speech and tones.
+//   With the screen reader's voice (VOZ=LEITOR) a phrase is its text,
+//   announced by the page's live region instead.
 // - System: the page's clock, the results file in the browser's storage,
 //   the settings the page's form keeps; the error box is drawn by the
 //   console in the screen.
@@ -26,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/audio/audio_output.h"
 #include "platform/audio/speech_commands.h"
@@ -83,6 +86,10 @@ class WebPlatform final : public EventPumpPlatform,
   unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;
   bool PlayWaveImage(const uint8_t* wave, unsigned flags) override;
   SpeechWaitEnd LastSpeechWaitEnd() override { return commands_.LastWaitEnd(); }
+  // With the screen reader's voice: the text goes to the page's live
+  // region and is not waited for (the page cannot know when the screen
+  // reader is done); a queued end request is still answered at once.
+  std::optional<SpeechWaitEnd> SayPhraseText(std::string_view text) override;
   void ApplySoundSettings(const SoundSettings& settings) override;
 
   // ---- System ---------------------------------------------------------

@@ -2,7 +2,8 @@
 // page's WebAudio.  A phrase is its span of the page's decoded speech,
 // played where it lies at the normal speed, or stretched here (our own
 // stretcher) and handed over as samples; tones are the console's wave
-// images as WebAudio buffers, and so is the system's beep.
+// images as WebAudio buffers, and so is the system's beep.  With the
+// screen reader's voice a phrase is handed to the page as text.
 #include <string>
 #include <vector>
 
@@ -58,6 +59,17 @@ unsigned WebPlatform::SendSpeechCommand(const char* command, char* reply, unsign
 
 bool WebPlatform::PlayWaveImage(const uint8_t* wave, unsigned flags) {
   return audio::PlaySoundImage(*this, wave, flags);
+}
+
+std::optional<SpeechWaitEnd> WebPlatform::SayPhraseText(std::string_view text) {
+  if (!sound_.screenReaderVoice) return std::nullopt;
+  // The screen of a phrase is seen before its words are announced.
+  Present();
+  pinorama_page_say(std::string(text).c_str());
+  struct Announced final : PhraseInProgress {
+    PhraseProgress Progress() override { return PhraseProgress::Heard; }
+  } announced;
+  return WaitForPhrase(announced, 0);
 }
 
 void WebPlatform::ApplySoundSettings(const SoundSettings& settings) {

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """The title and the menu as the page's text, read by a screen reader as
-rows of the game area (the accessibility tree), no live region, the game
-area named and left with Tab; the title spoken as its spans; the magnifier
-under the right button; "f" Enter: the three exit tones, then the page
-says that the program ended; "Jogar de novo" plays again, and Ctrl+Break
-ends that game at once."""
+rows of the game area (the accessibility tree), no live region but the
+phrases' own, empty, the game area named and left with Tab; the title
+spoken as its spans; the magnifier under the right button; "f" Enter:
+the three exit tones, then the page says that the program ended; "Jogar
+de novo" plays again, and Ctrl+Break ends that game at once."""
 from web_session import check, game_page, phrase_spans, run, spans_heard, tones
 
 TITLE = ["PINORAMA", "TECLE ENTER PARA INICIAR,", "SETA PARA CIMA: AJUDA"]
@@ -31,8 +31,10 @@ def test(site, source_dir):
         texts = [name for role, name in nodes if role == "StaticText"]
         for line in TITLE:
             check(any(t.strip() == line for t in texts), f"the tree has no text {line!r}")
-        check(browser.js("return document.querySelectorAll('[aria-live], [role=alert]:not([hidden]),"
-                         " [role=status], [role=log]').length") == 0, "a live region on the page")
+        # The one live region is the phrases' own, silent with the game's voice.
+        check(browser.js("return Array.from(document.querySelectorAll('[aria-live], [role=alert]:not([hidden]),"
+                         " [role=status], [role=log]'), e => e.id + ':' + e.textContent);") == ["voice:"],
+              "a live region on the page, or text in the phrases' one")
         check(browser.js("return document.activeElement.id") == "game", "the game area has no focus")
 
         # The title's three phrases, then the menu's "1".

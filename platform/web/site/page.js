@@ -322,6 +322,25 @@
     },
   };
 
+  // ---- The player's own voice: phrases as text for the screen reader ----
+  // Each phrase is a new paragraph added to the live region, so that
+  // phrases handed over together are all announced, and a phrase said
+  // twice is announced twice.  Only the last few stay: removals are not
+  // announced.
+  const VOICE_KEPT = 20;
+  const voice = {
+    say(text) {
+      const region = $('voice');
+      const line = document.createElement('p');
+      line.textContent = text;
+      region.appendChild(line);
+      while (region.childElementCount > VOICE_KEPT) region.removeChild(region.firstElementChild);
+    },
+    clear() {
+      $('voice').textContent = '';
+    },
+  };
+
   // ---- The screen -----------------------------------------------------------
   const screen = {
     rows: [],
@@ -336,6 +355,7 @@
         }
       }
       for (const row of this.rows) row.textContent = '';
+      voice.clear();
       this.setTitle(title);
       $('start').hidden = true;
       $('ended').hidden = true;
@@ -479,7 +499,7 @@
 
   // ---- The settings form -----------------------------------------------------
   const FIELDS = ['CORFUNDO', 'CORLETRA', 'TABCORES', 'AMPLIF', 'FONTE', 'PESOLETRA', 'MODO',
-    'INTERROMPER', 'VELOCIDADE', 'VOLUMEFALA', 'VOLUMESONS'];
+    'INTERROMPER', 'VELOCIDADE', 'VOLUMEFALA', 'VOLUMESONS', 'VOZ'];
   let reader = null;  // the program's own reading of the settings
 
   function settingsBytes() {
@@ -514,7 +534,7 @@
     lines.push('[BRAILLE]', 'MODO=' + value('MODO'));
     lines.push('[PINORAMA]', 'INTERROMPER=' + ($('INTERROMPER').checked ? 'S' : 'N'),
       'VELOCIDADE=' + value('VELOCIDADE'), 'VOLUMEFALA=' + value('VOLUMEFALA'),
-      'VOLUMESONS=' + value('VOLUMESONS'));
+      'VOLUMESONS=' + value('VOLUMESONS'), 'VOZ=' + value('VOZ'));
     return windows1252(lines.join('\r\n') + '\r\n');
   }
   function keepSettings(bytes) {
@@ -551,7 +571,7 @@
     255: 'O jogo foi interrompido com Ctrl+Break.',
   };
   const controller = {
-    screen, input, store, audio: sound,
+    screen, input, store, audio: sound, voice,
     settingsBytes() {
       return keptInMemory || settingsBytes();
     },
