@@ -3,8 +3,8 @@
 # Chromium (tests/web): the menu and its end, the accessibility tree, the
 # magnifier, keys typed ahead past the key queue heard as a beep, two whole
 # games saved in the browser's storage, storage that refuses the save, the
-# speech's spans, the settings form and the chord keyboard, offline play and
-# a failed load.
+# speech's spans, the settings form and the chord keyboard, the phrases as
+# text for the player's screen reader, offline play and a failed load.
 # Usage: scripts/test_web.sh [HOST_BUILD]  (HOST_BUILD: a Linux build folder
 # with ajj.dat; without it one is made in build/speech)
 set -euo pipefail
