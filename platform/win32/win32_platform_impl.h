@@ -26,6 +26,7 @@
 #include "platform/message_queue_platform.h"
 #include "platform/win32/gdi_handles.h"
 #include "platform/win32/rendered_speech_file.h"
+#include "platform/win32/screen_reader_notifier.h"
 #include "platform/win32/text_voice.h"
 #include "platform/win32/win32_file_system.h"
 
@@ -183,9 +184,12 @@ class Win32Platform final : public MessageQueuePlatform {
   bool renderFailureReported_ = false;
   bool noSpeechTold_ = false;
   std::vector<uint8_t> toneImage_;  // the scaled copy the system may be playing
-  // The Windows voice, opened at the first phrase it is to say; once
-  // missing, never asked again (the game's own voice speaks).
+  // The running screen reader, else the Windows voice, opened at the first
+  // phrase it is to say; once missing, never asked again (the game's own
+  // voice speaks).  screenReader_ is textVoice_ when it is the screen
+  // reader's, for the window's WM_GETOBJECT.
   std::unique_ptr<TextVoice> textVoice_;
+  ScreenReaderNotifier* screenReader_ = nullptr;
   bool textVoiceMissing_ = false;
 };
 

@@ -1,13 +1,16 @@
-// Phrases said as text by the Windows voice (SAPI) when the player has
-// chosen the screen reader's voice: waited for as the speech file's spans
-// are.  Where the system has no voice to give, a box says so once and the
-// game's own voice speaks from then on.
+// Phrases said as text when the player has chosen the screen reader's
+// voice: by the running screen reader through UI Automation (not waited
+// for: it tells no end), else by the Windows voice (SAPI), waited for as the
+// speech file's spans are.  Where the system has neither, a box says so once
+// and the game's own voice speaks from then on.
 #include "platform/win32/win32_platform_impl.h"
 
 #include <iostream>
+#include <utility>
 
 #include "platform/speech_service.h"
 #include "platform/win32/sapi_voice.h"
+#include "platform/win32/screen_reader_notifier.h"
 
 namespace pinorama::platform {
 namespace {
@@ -20,7 +23,15 @@ constexpr wchar_t kNoWindowsVoice[] =
 std::optional<SpeechWaitEnd> Win32Platform::SayPhraseText(std::string_view text) {
   if (!sound_.screenReaderVoice || textVoiceMissing_) return std::nullopt;
   std::string why;
-  if (!textVoice_) textVoice_ = OpenSapiVoice(why);
+  if (!textVoice_) {
+    auto notifier = OpenScreenReaderNotifier(window_);
+    screenReader_ = notifier.get();
+    if (notifier) {
+      textVoice_ = std::move(notifier);
+    } else {
+      textVoice_ = OpenSapiVoice(why);
+    }
+  }
   if (textVoice_) {
     struct QueueCuts final : SpokenTextCuts {
       explicit QueueCuts(Win32Platform& owner) : platform(owner) {}
@@ -37,7 +48,8 @@ std::optional<SpeechWaitEnd> Win32Platform::SayPhraseText(std::string_view text)
     const std::optional<SpeechWaitEnd> end =
         SayAndWait(*textVoice_, text, SpokenTextLimitMs(text), sound_.keyCutsSpeech, cuts);
     if (end) return end;
-    why = "the SAPI voice refused to speak";
+    why = screenReader_ != nullptr ? "the screen reader's notification was refused" : "the SAPI voice refused to speak";
+    screenReader_ = nullptr;
     textVoice_.reset();
   }
   textVoiceMissing_ = true;
