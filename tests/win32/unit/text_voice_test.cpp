@@ -15,7 +15,8 @@ namespace {
 class RecordingVoice final : public TextVoice {
  public:
   enum class Ends { AtOnce, Never, Refuses };
-  explicit RecordingVoice(Ends ends) : ends_(ends), done_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+  explicit RecordingVoice(Ends ends, bool givesEvent = true)
+      : ends_(ends), givesEvent_(givesEvent), done_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
   ~RecordingVoice() override { ::CloseHandle(done_); }
   RecordingVoice(const RecordingVoice&) = delete;
   RecordingVoice& operator=(const RecordingVoice&) = delete;
@@ -27,7 +28,7 @@ class RecordingVoice final : public TextVoice {
     return true;
   }
   bool Done() override { return ::WaitForSingleObject(done_, 0) == WAIT_OBJECT_0; }
-  HANDLE DoneEvent() override { return done_; }
+  HANDLE DoneEvent() override { return givesEvent_ ? done_ : nullptr; }
   void Purge() override {
     calls.push_back(L"purge");
     Finish();
@@ -39,6 +40,7 @@ class RecordingVoice final : public TextVoice {
 
  private:
   const Ends ends_;
+  const bool givesEvent_;
   const HANDLE done_;
 };
 
@@ -89,19 +91,22 @@ TEST(TextVoiceWait, SaysTheTextAndEndsAsTheVoiceAndTheQueueSay) {
   }
 }
 
-TEST(TextVoiceWait, TheVoicesEndEventWakesTheWait) {
-  RecordingVoice voice(RecordingVoice::Ends::Never);
-  ScriptedCuts cuts(0, 0);
-  std::thread finisher([&voice] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    voice.Finish();
-  });
-  const auto start = std::chrono::steady_clock::now();
-  // Were the event not waited on, the wait would sleep to its 60 s limit.
-  EXPECT_EQ(SayAndWait(voice, "Strike!", 60000, true, cuts), SpeechWaitEnd::Heard);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-  finisher.join();
-  EXPECT_EQ(voice.calls, std::vector<std::wstring>{L"speak Strike!"});
+TEST(TextVoiceWait, TheVoicesEndEndsTheWaitWithOrWithoutAnEndEvent) {
+  for (const bool givesEvent : {true, false}) {
+    SCOPED_TRACE(givesEvent ? "woken by the end event" : "the voice looked at now and then");
+    RecordingVoice voice(RecordingVoice::Ends::Never, givesEvent);
+    ScriptedCuts cuts(0, 0);
+    std::thread finisher([&voice] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      voice.Finish();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    // Were the end not heard of, the wait would sleep to its 60 s limit.
+    EXPECT_EQ(SayAndWait(voice, "Strike!", 60000, true, cuts), SpeechWaitEnd::Heard);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    finisher.join();
+    EXPECT_EQ(voice.calls, std::vector<std::wstring>{L"speak Strike!"});
+  }
 }
 
 TEST(TextVoiceWait, Utf8BecomesTheSystemsWideForm) {
