@@ -34,7 +34,7 @@
 //      backend's sound applies them), SayPhraseText (nullopt: every phrase
 //      comes from the speech file; a backend with a speech service of the
 //      player's says it there under screenReaderVoice, platform/speechd/
-//      on Linux).
+//      on Linux, the Windows voice in platform/win32/).
 //  [x] Sound: platform/audio/audio_output.h is the cheap route --
 //      implement its small AudioOutput (open a wave file, play a span and
 //      wait for it, play or stop a tone): SpeechCommands runs

@@ -113,6 +113,11 @@ LRESULT Win32Platform::HandleNative(HWND window, UINT message, WPARAM wParam, LP
       ::EndPaint(window, &paint);
       return 0;
     }
+    case WM_GETOBJECT:
+      if (screenReader_ != nullptr) {
+        if (const std::optional<LRESULT> answer = screenReader_->AnswerGetObject(wParam, lParam)) return *answer;
+      }
+      break;
     case WM_CLOSE:
       PostNative(msg::Close, 0, 0);
       return 0;

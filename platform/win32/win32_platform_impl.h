@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@
 #include "platform/message_queue_platform.h"
 #include "platform/win32/gdi_handles.h"
 #include "platform/win32/rendered_speech_file.h"
+#include "platform/win32/screen_reader_notifier.h"
+#include "platform/win32/text_voice.h"
 #include "platform/win32/win32_file_system.h"
 
 namespace pinorama::platform {
@@ -84,6 +88,8 @@ class Win32Platform final : public MessageQueuePlatform {
   unsigned SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) override;
   bool PlayWaveImage(const uint8_t* wave, unsigned flags) override;
   SpeechWaitEnd LastSpeechWaitEnd() override { return lastWaitEnd_; }
+  // With the screen reader's voice chosen: the Windows voice (win32_spoken_text.cpp).
+  std::optional<SpeechWaitEnd> SayPhraseText(std::string_view text) override;
   // From the next span and the next tone on (win32_sound.cpp says how).
   void ApplySoundSettings(const SoundSettings& settings) override { sound_ = settings; }
 
@@ -178,6 +184,13 @@ class Win32Platform final : public MessageQueuePlatform {
   bool renderFailureReported_ = false;
   bool noSpeechTold_ = false;
   std::vector<uint8_t> toneImage_;  // the scaled copy the system may be playing
+  // The running screen reader, else the Windows voice, opened at the first
+  // phrase it is to say; once missing, never asked again (the game's own
+  // voice speaks).  screenReader_ is textVoice_ when it is the screen
+  // reader's, for the window's WM_GETOBJECT.
+  std::unique_ptr<TextVoice> textVoice_;
+  ScreenReaderNotifier* screenReader_ = nullptr;
+  bool textVoiceMissing_ = false;
 };
 
 }  // namespace pinorama::platform

@@ -44,6 +44,10 @@ Win32Platform::Win32Platform(HINSTANCE instance)
 Win32Platform::~Win32Platform() {
   // A tone may still be playing from the scaled copy about to go.
   if (!toneImage_.empty()) ::sndPlaySoundA(nullptr, 0);
+  // The voice before the window: the screen reader's notifier lets UI
+  // Automation know that the window's element goes.
+  screenReader_ = nullptr;
+  textVoice_.reset();
   if (window_ != nullptr) {
     destroying_ = true;
     ::DestroyWindow(window_);
