@@ -97,6 +97,24 @@ play_left_game() {
   wait_for_text '^QUER SALVAR SEUS DADOS\?$' 20 || fail "no question about saving"
 }
 
+# At the question about saving: yes, the name NAME, no second game; the
+# game then ends and result.txt holds NAME with SCORE (expect_record, from
+# lib_results.sh).
+save_result_and_end() {
+  local name=$1 score=$2 before after
+  keys s
+  wait_for_text '^DIGITE SEU NOME$' 10 || fail "no name prompt"
+  keys -l "$name"
+  wait_for_text "$name" 5 || fail "the typed name is not echoed"
+  before=$(date '+%-d//%-m//%Y//,%-H//%-M//')
+  keys Enter
+  wait_for_text 'QUER JOGAR NOVAMENTE' 10 || fail "no question about another game"
+  keys n
+  expect_exit 0 15
+  after=$(date '+%-d//%-m//%Y//,%-H//%-M//')
+  expect_record "$name" "$score" "$before" "$after"
+}
+
 # Waits for the game to end; its exit code is then in exit_code.
 exit_code=""
 wait_for_exit() {

@@ -11,17 +11,6 @@ start_game
 play_left_game
 # Windows-1252's Ã in the terminal's UTF-8.
 [[ "$(pane_line 1)" == "SIM OU NÃO" ]] || fail "the second line reads '$(pane_line 1)'"
-keys s
-wait_for_text '^DIGITE SEU NOME$' 5 || fail "no name prompt"
-keys -l Ana
-wait_for_text 'Ana' 5 || fail "the typed name is not echoed"
-before=$(date '+%-d//%-m//%Y//,%-H//%-M//')
-keys Enter
-wait_for_text 'QUER JOGAR NOVAMENTE' 10 || fail "no question about another game"
-keys n
-expect_exit 0 15
-after=$(date '+%-d//%-m//%Y//,%-H//%-M//')
-
-expect_record Ana 497 "$before" "$after"
+save_result_and_end Ana 497
 expect_shell_back
 echo "PASS"

@@ -8,10 +8,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -117,7 +120,8 @@ std::deque<KeyScript> WholeGameAnswers() {
   return answers;
 }
 
-Outcome PlayWholeGame(std::optional<std::string> settings, bool answersDuringSpeech = true) {
+Outcome PlayWholeGame(std::optional<std::string> settings, bool answersDuringSpeech = true,
+                      std::deque<KeyScript> answers = WholeGameAnswers()) {
   testing::TemporaryDirectory directory;
   platform::HeadlessOptions options;
   options.settings = std::move(settings);
@@ -125,7 +129,7 @@ Outcome PlayWholeGame(std::optional<std::string> settings, bool answersDuringSpe
   console::Console console(player);
   player.watched = &console;
   Game game(console);
-  player.answers = WholeGameAnswers();
+  player.answers = std::move(answers);
   player.answersDuringSpeech = answersDuringSpeech;
 
   Outcome outcome;
@@ -269,6 +273,14 @@ std::vector<std::string> WordsOf(const std::vector<platform::SpanPlayed>& spans)
   return words;
 }
 
+// The first phrase where SAID and PLAYED differ, if any, is reported.
+void ExpectSameWords(const std::vector<std::string>& said, const std::vector<std::string>& played) {
+  const auto [s, p] = std::mismatch(said.begin(), said.end(), played.begin(), played.end());
+  EXPECT_TRUE(s == said.end() && p == played.end())
+      << "phrase " << (s - said.begin()) << ": said \"" << (s == said.end() ? "(nothing)" : *s)
+      << "\", played \"" << (p == played.end() ? "(nothing)" : *p) << "\"";
+}
+
 TEST(ServiceVoiceTest, AWholeGameSaysWhatTheOwnVoicePlaysAsText) {
   const Outcome own = PlayWholeGame(std::nullopt, false);
   const Outcome service = PlayWholeGame("[PINORAMA]\nVOZ=LEITOR\n", false);
@@ -280,17 +292,34 @@ TEST(ServiceVoiceTest, AWholeGameSaysWhatTheOwnVoicePlaysAsText) {
   EXPECT_EQ(service.results, own.results);
   EXPECT_TRUE(own.said.empty());
   EXPECT_TRUE(service.spans.empty());
-  const std::vector<std::string> expected = WordsOf(own.spans);
-  const auto [said, played] =
-      std::mismatch(service.said.begin(), service.said.end(), expected.begin(), expected.end());
-  EXPECT_TRUE(said == service.said.end() && played == expected.end())
-      << "phrase " << (said - service.said.begin()) << ": said \""
-      << (said == service.said.end() ? "(nothing)" : *said) << "\", played \""
-      << (played == expected.end() ? "(nothing)" : *played) << "\"";
+  ExpectSameWords(service.said, WordsOf(own.spans));
   // Scores among them, said whole.
   EXPECT_NE(std::find_if(service.said.begin(), service.said.end(),
                          [](const std::string& s) { return s.ends_with(" pontos"); }),
             service.said.end());
+}
+
+// The terminal's whole game through the speech service (tests/e2e) expects
+// the phrases of tests/e2e/left_game_said.txt, one a line: those the own
+// voice plays in that game, Enter at the menu, a hundred throws to the left,
+// the result saved for Ana, no second game.
+TEST(ServiceVoiceTest, TheTerminalGamesExpectedPhrasesAreWhatTheOwnVoicePlays) {
+  std::deque<KeyScript> answers{platform::TypeText("\r")};
+  for (int i = 0; i < 100; ++i) answers.push_back(platform::PressKey(platform::vk::Left));
+  answers.push_back(platform::TypeText("s"));
+  answers.push_back(platform::TypeText("Ana\r"));
+  answers.push_back(platform::TypeText("n"));
+  const Outcome own = PlayWholeGame(std::nullopt, false, std::move(answers));
+  ASSERT_EQ(own.exitCode, 0);
+  EXPECT_EQ(own.score, 497);
+
+  const std::optional<std::string> file =
+      testing::ReadFile(std::filesystem::path(PINORAMA_SOURCE_DIR) / "tests/e2e/left_game_said.txt");
+  ASSERT_TRUE(file.has_value());
+  std::vector<std::string> expected;
+  std::istringstream lines(*file);
+  for (std::string line; std::getline(lines, line);) expected.push_back(line);
+  ExpectSameWords(expected, WordsOf(own.spans));
 }
 
 }  // namespace
