@@ -16,4 +16,10 @@ inline constexpr int kExitDisplayLost = 3;
 // Xlib's own report and exit code 1.
 void WatchForLostDisplay();
 
+// Makes a wake-up that SDL sends to a window destroyed a moment before no
+// error, instead of Xlib's report and exit code 1.  Called before SDL opens
+// the display: SDL keeps the handler it finds and puts it back when it
+// closes the display, which is when such an error may still arrive.
+void IgnoreWakeUpsOfClosedWindows();
+
 }  // namespace pinorama::platform

@@ -29,6 +29,7 @@ bool SdlLibraries::Init(std::string& error) {
   // The window shows an image drawn on the CPU; putting it on screen
   // through OpenGL would only map the graphics drivers (tens of megabytes).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  IgnoreWakeUpsOfClosedWindows();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const char* display = std::getenv("DISPLAY");
     error = (display == nullptr || *display == '\0')

@@ -19,16 +19,6 @@ start_at_menu() {
   wait_until 20 menu_shown "$cell_w" "$cell_h" 0,0,0 || fail "the menu screen did not appear"
 }
 
-# The line shows one character after the "1": ink in the second cell taller
-# than the caret, none from the fourth cell on (the caret is in the third).
-one_char_echoed() {
-  screenshot "$1"
-  local w h x y
-  read -r w h x y < <(ink_box "$1" "${cell_w}x${cell_h}+${cell_w}+0" 0,0,0)
-  (( h > 2 )) &&
-    [[ $(ink_box "$1" "$((77 * cell_w))x${cell_h}+$((3 * cell_w))+0" 0,0,0) == "0 0 0 0" ]]
-}
-
 # Nothing typed after the "1": only the caret's two rows in the second cell.
 line_empty() {
   screenshot "$1"

@@ -61,6 +61,17 @@ menu_shown() {
      $(ink_box menu "$((80 * cw))x$((24 * ch))+0+${ch}" "$bg") == "0 0 0 0" ]]
 }
 
+# The menu line shows one character after the "1": ink in the second cell
+# taller than the caret, none from the fourth cell on (the caret is in the
+# third). Cells of cell_w x cell_h pixels on black; leaves the screenshot SHOT.
+one_char_echoed() {
+  screenshot "$1"
+  local w h x y
+  read -r w h x y < <(ink_box "$1" "${cell_w}x${cell_h}+${cell_w}+0" 0,0,0)
+  (( h > 2 )) &&
+    [[ $(ink_box "$1" "$((77 * cell_w))x${cell_h}+$((3 * cell_w))+0" 0,0,0) == "0 0 0 0" ]]
+}
+
 # Types one Braille chord: the keys go down one after the other and come up in
 # the same order, with a short pause between the steps as a hand would make.
 chord() {
