@@ -32,6 +32,8 @@ dlls=$(x86_64-w64-mingw32-objdump -p "$program" | sed -nE 's/.*DLL Name: (.*)/\1
 for dll in $dlls; do
   case "$dll" in
     KERNEL32.DLL|USER32.DLL|GDI32.DLL|WINMM.DLL|MSVCRT.DLL|ADVAPI32.DLL|SHELL32.DLL) ;;
+    # COM, for the Windows voice (SAPI) and UI Automation's element.
+    OLE32.DLL|OLEAUT32.DLL) ;;
     *) fail "the program needs $dll" ;;
   esac
 done
