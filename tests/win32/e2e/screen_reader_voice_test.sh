@@ -8,6 +8,7 @@ source "$(dirname "$0")/lib.sh"
 prepare_program with-speech
 use_settings $'[PINORAMA]\nVOZ=LEITOR'
 capture=$work/capture.raw
+game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
 capture_sound "$capture"
 
 start_game HOME="$work/home"
@@ -17,7 +18,16 @@ wait_until 20 measure_client 2>/dev/null || fail "no window on black appeared"
 wait_until 30 menu_shown || fail "the menu screen did not appear"
 no_speech_box_shown && fail "the box came twice"
 xdotool key f Return
-expect_exit 0 20
+if ! wait_until 20 game_ended; then
+  # Which side failed: the keys (nothing echoed after the "1") or the end
+  # (the "f" echoed, or the window already gone while the process stays).
+  screenshot after_keys
+  fail "the game did not end within 20 s after f Enter; on the menu line after its first" \
+    "cell: ink $(ink_box after_keys "$(client_area $((79 * cell_w)) "$cell_h" "$cell_w" 0)" 0,0,0);" \
+    "on the whole client area: ink $(ink_box after_keys "$(client_area $((80 * cell_w)) \
+    $((25 * cell_h)) 0 0)" 0,0,0)"
+fi
+expect_exit 0 1
 
 heard_as_title_spans "$capture" 1 || fail "the title is not heard in the game's own voice"
 [[ $(grep -c "no Windows voice" "$work/stderr.txt") == 1 ]] ||
