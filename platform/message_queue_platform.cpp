@@ -147,6 +147,26 @@ bool MessageQueuePlatform::SendCreate(std::string& error) {
   return false;
 }
 
+bool MessageQueuePlatform::OpenScreenWindow(Point screen, bool& windowOpen,
+                                            const std::function<void()>& startBlank,
+                                            std::string& error) {
+  if (windowOpen) {
+    error = "the window already exists";
+    return false;
+  }
+  MinMaxInfo proposed;
+  proposed.maxSize = screen;
+  proposed.maxTrackSize = screen;
+  AskSizeLimits(proposed);
+  windowOpen = true;
+  startBlank();
+  if (!SendCreate(error)) {
+    windowOpen = false;
+    return false;
+  }
+  return true;
+}
+
 void MessageQueuePlatform::SendDestroy() {
   Send(Message{msg::Destroy, 0, 0});
   invalid_ = Rect{};

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/platform.h"
@@ -60,6 +61,13 @@ class MessageQueuePlatform : public Platform {
   // when the procedure refuses the window.
   MinMaxInfo AskSizeLimits(MinMaxInfo proposed);
   bool SendCreate(std::string& error);
+  // The whole opening of a window that is the whole screen (the terminal,
+  // the page): refused while one is open; else the screen proposed as the
+  // largest size, startBlank run (the backend's fresh, empty grid), and
+  // msg::Create.  windowOpen is true while the procedure creates it and
+  // stays so only when it agreed.
+  bool OpenScreenWindow(Point screen, bool& windowOpen, const std::function<void()>& startBlank,
+                        std::string& error);
   // What CloseConsoleWindow does beyond sending msg::Destroy.
   void SendDestroy();
 

@@ -57,20 +57,9 @@ FontMetrics TerminalPlatform::CurrentFontMetrics() {
 }
 
 bool TerminalPlatform::OpenWindow(const std::string& title, int /*width*/, int /*height*/) {
-  if (windowOpen_) {
-    lastError_ = "the window already exists";
-    return false;
-  }
   const SystemMetrics metrics = DisplayMetrics();
-  const Point screen{metrics.screenWidth, metrics.screenHeight};
-  MinMaxInfo proposed;
-  proposed.maxSize = screen;
-  proposed.maxTrackSize = screen;
-  AskSizeLimits(proposed);
-  windowOpen_ = true;
-  grid_ = CellGrid{};
-  if (!SendCreate(lastError_)) {
-    windowOpen_ = false;
+  if (!OpenScreenWindow(Point{metrics.screenWidth, metrics.screenHeight}, windowOpen_,
+                        [this] { grid_ = CellGrid{}; }, lastError_)) {
     return false;
   }
   SetWindowTitle(title);

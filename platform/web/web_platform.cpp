@@ -64,21 +64,13 @@ FontMetrics WebPlatform::CurrentFontMetrics() {
 }
 
 bool WebPlatform::OpenWindow(const std::string& title, int /*width*/, int /*height*/) {
-  if (windowOpen_) {
-    lastError_ = "the window already exists";
-    return false;
-  }
   const SystemMetrics metrics = DisplayMetrics();
-  const Point screen{metrics.screenWidth, metrics.screenHeight};
-  MinMaxInfo proposed;
-  proposed.maxSize = screen;
-  proposed.maxTrackSize = screen;
-  AskSizeLimits(proposed);
-  windowOpen_ = true;
-  grid_ = CellGrid{};
-  shownRows_.Forget();
-  if (!SendCreate(lastError_)) {
-    windowOpen_ = false;
+  const auto startBlank = [this] {
+    grid_ = CellGrid{};
+    shownRows_.Forget();
+  };
+  if (!OpenScreenWindow(Point{metrics.screenWidth, metrics.screenHeight}, windowOpen_, startBlank,
+                        lastError_)) {
     return false;
   }
   pinorama_page_open(Windows1252ToUtf8(title).c_str());
