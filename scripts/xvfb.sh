@@ -22,13 +22,16 @@ cleanup_run_folder() {
 # start_xvfb FOLDER [SIZE [ARGUMENT...]]: starts Xvfb in the background on a
 # display no one uses (Xvfb picks it and tells through -displayfd), sets
 # xvfb_pid and exports DISPLAY.  FOLDER keeps the display's fifo and log.
-# -noreset: the server stays up between one client and the next.  Further
-# arguments go to Xvfb.
+# -noreset: the server stays up between one client and the next.  -r: no
+# key repeats: a key that xdotool sends down and up is one press however
+# long a busy machine keeps xdotool from sending the up (past the X server's
+# 660 ms repeat delay, the window under it got a second Enter and more).
+# Further arguments go to Xvfb.
 start_xvfb() {
   local folder=$1 size=${2:-1280x1024x24} number
   shift $(( $# < 2 ? $# : 2 ))
   mkfifo "$folder/displayfd"
-  Xvfb -displayfd 6 -screen 0 "$size" -nolisten tcp -noreset "$@" \
+  Xvfb -displayfd 6 -screen 0 "$size" -nolisten tcp -noreset -r "$@" \
     6>"$folder/displayfd" >"$folder/xvfb.log" 2>&1 &
   xvfb_pid=$!
   read -r -t 20 number <"$folder/displayfd" || return 1
