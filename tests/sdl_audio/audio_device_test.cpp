@@ -52,6 +52,12 @@ class SdlAudioTest : public ::testing::Test {
     return result;
   }
 
+  // The speech file as alias a, its times in samples.
+  void OpenSpeech(SdlAudio& audio) {
+    ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
+    ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
+  }
+
   std::vector<float> Captured() const {
     std::ifstream in(capture_, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
@@ -147,8 +153,7 @@ TEST_F(SdlAudioTest, RefusedCommandsReturnAtOnceWithoutWaiting) {
 TEST_F(SdlAudioTest, WithoutAnyDeviceEverythingIsSilentAndImmediate) {
   UseDriver("no-such-driver");
   SdlAudio audio(pump_, pump_, {dir_.Path()});
-  ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
-  ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
+  OpenSpeech(audio);
   for (int attempt = 0; attempt < 2; ++attempt) {
     const auto start = Clock::now();
     EXPECT_NE(Send(audio, "play a from 0 to 22050 wait"), 0u);
@@ -267,8 +272,7 @@ TEST_F(SdlAudioTest, AWaitEndedByThePumpSilencesThePhrase) {
     std::filesystem::remove(capture_);
     {
       SdlAudio audio(pump_, pump_, {dir_.Path()});
-      ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
-      ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
+      OpenSpeech(audio);
       std::thread later([this, reason] {
         // Once the phrase has been heard for a while, however busy the
         // machine.
@@ -292,8 +296,7 @@ TEST_F(SdlAudioTest, AWaitEndedByThePumpSilencesThePhrase) {
 TEST_F(SdlAudioTest, ASlowedPhraseIsWaitedForToItsEnd) {
   SdlAudio audio(pump_, pump_, {dir_.Path()});
   audio.ApplySettings(SoundSettings{false, 50, 100, 100});
-  ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
-  ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
+  OpenSpeech(audio);
   const auto start = Clock::now();
   // 1.2 s of span played in 2.4 s, past the span's length and the margin.
   EXPECT_EQ(Send(audio, "play a from 0 to 26460 wait"), 0u);
@@ -310,8 +313,7 @@ TEST_F(SdlAudioTest, ALostDeviceEndsTheWaitAndTheNextPhraseOpensAnother) {
   // Four seconds, slowed: SDL goes on running a lost device's callback, so
   // the phrase's end would wake the pump too, but only then.
   audio.ApplySettings(SoundSettings{false, 50, 100, 100});
-  ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
-  ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
+  OpenSpeech(audio);
   const auto start = Clock::now();
   EXPECT_EQ(Send(audio, "play a from 0 to 44100 wait"), 0u);
   EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 3.0);
