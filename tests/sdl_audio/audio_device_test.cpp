@@ -135,14 +135,12 @@ TEST_F(SdlAudioTest, RefusedCommandsReturnAtOnceWithoutWaiting) {
       {"close A", 0},
       {"play a from 0 to 100 wait", kMciErrorInvalidDeviceName},
   };
-  // A refused "play ... wait" waits for nothing: well within the two
-  // seconds the first would last, however busy the machine.
+  // A refused "play ... wait" waits for nothing.
   for (const Case& c : cases) {
-    const auto start = Clock::now();
     EXPECT_EQ(Send(audio, c.command), c.expected) << c.command;
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0) << c.command;
     EXPECT_FALSE(audio.SpeechPlaying()) << c.command;
   }
+  EXPECT_EQ(pump_.Waits(), 0);
 
   char untouched = 'x';
   EXPECT_EQ(audio.SendCommand("close nothing", &untouched, 0), kMciErrorInvalidDeviceName);
@@ -155,11 +153,10 @@ TEST_F(SdlAudioTest, WithoutAnyDeviceEverythingIsSilentAndImmediate) {
   SdlAudio audio(pump_, pump_, {dir_.Path()});
   OpenSpeech(audio);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const auto start = Clock::now();
     EXPECT_NE(Send(audio, "play a from 0 to 22050 wait"), 0u);
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0);
     EXPECT_FALSE(audio.SpeechPlaying());
   }
+  EXPECT_EQ(pump_.Waits(), 0);
   const std::vector<uint8_t> tone = MakeWaveImage({96, 160});
   EXPECT_FALSE(audio.PlayWaveImage(tone.data(), kSndAsync | kSndMemory | kSndLoop));
   EXPECT_TRUE(audio.PlayWaveImage(nullptr, kSndAsync));

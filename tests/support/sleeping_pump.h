@@ -35,9 +35,16 @@ class SleepingPump final : public PhraseWaiter, public PumpWake {
     changed_.notify_all();
   }
 
+  // How many phrase waits have begun.
+  int Waits() {
+    std::lock_guard lock(mutex_);
+    return waits_;
+  }
+
   SpeechWaitEnd WaitForPhrase(PhraseInProgress& phrase, uint64_t limitMs) override {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     std::unique_lock lock(mutex_);
+    ++waits_;
     for (;;) {
       if (endFor_) return *std::exchange(endFor_, std::nullopt);
       switch (phrase.Progress()) {
@@ -59,6 +66,7 @@ class SleepingPump final : public PhraseWaiter, public PumpWake {
   std::mutex mutex_;
   std::condition_variable changed_;
   bool woken_ = false;
+  int waits_ = 0;
   std::optional<SpeechWaitEnd> endFor_;
 };
 
