@@ -385,10 +385,11 @@ bool SdlAudio::DeviceOpen() const { return impl_->deviceState == Impl::DeviceSta
 
 void SdlAudio::ReleaseIdleDevice() {
   Impl& impl = *impl_;
-  if (impl.deviceState != Impl::DeviceState::Open || impl.speechPlaying.load() ||
-      impl.toneActive.load() || impl.alertActive.load()) {
-    return;
-  }
+  if (impl.deviceState != Impl::DeviceState::Open) return;
+  // What a lost device still "plays" is heard by nobody.
+  const bool sounding =
+      impl.speechPlaying.load() || impl.toneActive.load() || impl.alertActive.load();
+  if (sounding && !impl.DeviceLost()) return;
   impl.ReleaseDevice();
 }
 

@@ -318,6 +318,17 @@ TEST_F(SdlAudioTest, ALostDeviceEndsTheWaitAndTheNextPhraseOpensAnother) {
   EXPECT_FALSE(audio.SpeechPlaying());
   EXPECT_FALSE(audio.DeviceOpen());
 
+  // A looping tone on a lost device is heard by nobody: the idle release
+  // lets that device go too.
+  const std::vector<uint8_t> tone = MakeWaveImage(std::vector<uint8_t>(2205, 160));
+  ASSERT_TRUE(audio.PlayWaveImage(tone.data(), kSndAsync | kSndMemory | kSndLoop));
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (audio.DeviceOpen() && Clock::now() < deadline) {
+    audio.ReleaseIdleDevice();
+    SDL_Delay(10);
+  }
+  EXPECT_FALSE(audio.DeviceOpen());
+
   // The game goes on: the next phrase opens a device again and plays to
   // its end.
   UseDriver("disk");
