@@ -8,9 +8,10 @@
 // From the pump / shared pieces: the phrase wait (the owner's
 //   PhraseWaiter), the idle release (IdleSoundDevice, asked by the pump),
 //   the command language (SpeechCommands) and the mixer.
-// Cannot: tell a device's loss before its thread has run once more; a lost
-//   device ends the phrase's wait (DeviceLost) and the next sound opens
-//   another.  Without any device every sound is silent and immediate.
+// Cannot: keep a lost device: the callback, which SDL runs on after the
+//   loss, wakes the pump, the phrase's wait ends DeviceLost and the next
+//   sound opens another.  Without any device every sound is silent and
+//   immediate.
 #pragma once
 
 #include <cstdint>
