@@ -43,6 +43,14 @@ constexpr FrontEnd kFrontEnds[] = {
 
 std::span<const FrontEnd> FrontEnds() { return kFrontEnds; }
 
+const char* LeftOutOfThisBuild() {
+#if defined(PINORAMA_WITH_SDL) || defined(PINORAMA_WITH_WIN32)
+  return nullptr;
+#else
+  return "game window";
+#endif
+}
+
 bool IsFrontEndOption(std::span<const FrontEnd> frontEnds, const char* argument) {
   for (const FrontEnd& frontEnd : frontEnds) {
     if (frontEnd.option != nullptr && std::strcmp(argument, frontEnd.option) == 0) return true;
@@ -60,6 +68,11 @@ std::unique_ptr<platform::Platform> StartFrontEnd(std::span<const FrontEnd> fron
     std::string error;
     if (auto started = frontEnd.create(error)) return started;
     reasons += std::string("pinorama: cannot open ") + frontEnd.playsIn + ": " + error + '\n';
+  }
+  if (reasons.empty()) {
+    for (const FrontEnd& frontEnd : frontEnds) {
+      reasons += std::string("pinorama: cannot open ") + frontEnd.playsIn + ": not here\n";
+    }
   }
   errors << reasons;
   return nullptr;

@@ -28,12 +28,18 @@ struct FrontEnd {
 // In the order they are tried when no switch chooses one.
 std::span<const FrontEnd> FrontEnds();
 
+// What a player may look for that this build leaves out ("game window"
+// in a build with the terminal alone), for --help and for the message when
+// nothing starts; nullptr when nothing is left out.
+const char* LeftOutOfThisBuild();
+
 // Whether the argument is the switch of one of them.
 bool IsFrontEndOption(std::span<const FrontEnd> frontEnds, const char* argument);
 
 // The first front end that starts: the one the switch names, or with no
 // switch (nullptr) each that can run here in turn.  When none starts, says
-// why in one line for each that was tried, and gives nullptr.
+// why in one line for each that was tried (for each that cannot run here
+// when none was tried), and gives nullptr.
 std::unique_ptr<platform::Platform> StartFrontEnd(std::span<const FrontEnd> frontEnds,
                                                   const char* option, std::ostream& errors);
 

@@ -16,6 +16,7 @@ namespace platform = pinorama::platform;
 using pinorama::app::FrontEnd;
 using pinorama::app::FrontEnds;
 using pinorama::app::IsFrontEndOption;
+using pinorama::app::LeftOutOfThisBuild;
 using pinorama::app::StartFrontEnd;
 
 void PrintUsage() {
@@ -31,6 +32,9 @@ void PrintUsage() {
     if (frontEnd.option != nullptr) {
       std::cout << frontEnd.option << " plays in " << frontEnd.playsIn << ".\n";
     }
+  }
+  if (const char* leftOut = LeftOutOfThisBuild()) {
+    std::cout << "This build has no " << leftOut << ": it plays in a text terminal alone.\n";
   }
   std::cout
       << "At the title screen: Enter starts a game; F1 then Enter, the help;\n"
@@ -86,6 +90,14 @@ int main(int argc, char** argv) {
   }
 
   const std::unique_ptr<platform::Platform> machine = StartFrontEnd(FrontEnds(), option, std::cerr);
-  if (!machine) return platform::kExitNoWindow;
+  if (!machine) {
+    // Said when nothing was asked for by name: the window may be what
+    // the player looked for.
+    const char* leftOut = LeftOutOfThisBuild();
+    if (option == nullptr && leftOut != nullptr) {
+      std::cerr << "pinorama: this build has no " << leftOut << " (try --help)\n";
+    }
+    return platform::kExitNoWindow;
+  }
   return pinorama::game::RunPinorama(*machine);
 }

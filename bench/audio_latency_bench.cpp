@@ -18,7 +18,8 @@
 
 #include "platform/audio/speech_rate.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl_audio/sdl_audio.h"
+#include "tests/support/sleeping_pump.h"
 #include "tests/support/wave_files.h"
 
 namespace {
@@ -42,8 +43,6 @@ class Environment {
  public:
   Environment() {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SDL_InitSubSystem(SDL_INIT_EVENTS);
-    wake_ = SDL_RegisterEvents(1);
     std::string pattern = (std::filesystem::temp_directory_path() / "pinorama-bench-XXXXXX");
     dir_ = mkdtemp(pattern.data());
     pinorama::platform::testing::WriteTestWav(dir_ / "speech.wav", pinorama::platform::audio::kSpeechFileSampleRate);
@@ -51,13 +50,12 @@ class Environment {
   ~Environment() {
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
   }
-  uint32_t Wake() const { return wake_; }
+  pinorama::platform::testing::SleepingPump& Pump() { return pump_; }
   const std::filesystem::path& Dir() const { return dir_; }
 
  private:
-  uint32_t wake_ = 0;
+  pinorama::platform::testing::SleepingPump pump_;
   std::filesystem::path dir_;
 };
 
@@ -84,7 +82,7 @@ struct Latencies {
 
 void BM_ToneFirstSample(benchmark::State& state) {
   Environment environment;
-  SdlAudio audio(environment.Wake(), {environment.Dir()});
+  SdlAudio audio(environment.Pump(), environment.Pump(), {environment.Dir()});
   const std::vector<uint8_t> wave = OneSampleWave();
   audio.PlayWaveImage(wave.data(), kSndMemory);  // opens the device
   std::mt19937 random(1);
@@ -104,7 +102,7 @@ void BM_ToneFirstSample(benchmark::State& state) {
 
 void BM_SpeechFirstSample(benchmark::State& state) {
   Environment environment;
-  SdlAudio audio(environment.Wake(), {environment.Dir()});
+  SdlAudio audio(environment.Pump(), environment.Pump(), {environment.Dir()});
   const std::vector<uint8_t> wave = OneSampleWave();
   audio.PlayWaveImage(wave.data(), kSndMemory);  // opens the device
   std::mt19937 random(2);

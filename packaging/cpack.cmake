@@ -33,15 +33,27 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pinorama developers <pinorama@localhost>")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries come from the binary's own links when dpkg-shlibdeps (package
 # dpkg-dev) and `file` (which CPack runs to find the binaries) are at hand, else
-# from this list. The font is loaded at run time.
+# from this list. The window's font is loaded at run time; a build with the
+# terminal alone (-DPINORAMA_BUILD_SDL=OFF) needs neither it nor the
+# window's libraries.
 find_program(PINORAMA_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(PINORAMA_FILE file)
+if(PINORAMA_BUILD_SDL)
+  set(pinorama_window_depends "libsdl2-ttf-2.0-0, libfontconfig1, ")
+  set(pinorama_font_depends "fonts-dejavu-core")
+else()
+  set(pinorama_window_depends "")
+  set(pinorama_font_depends "")
+endif()
 if(PINORAMA_DPKG_SHLIBDEPS AND PINORAMA_FILE)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${pinorama_font_depends}")
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libsdl2-2.0-0, libsdl2-ttf-2.0-0, libfontconfig1, libinih1, libsoundtouch1, libncursesw6, libspeechd2, libstdc++6, libc6, fonts-dejavu-core")
+      "libsdl2-2.0-0, ${pinorama_window_depends}libinih1, libsoundtouch1, libncursesw6, libspeechd2, libstdc++6, libc6")
+  if(pinorama_font_depends)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${pinorama_font_depends}")
+  endif()
 endif()
 
 # `cpack --config CPackSourceConfig.cmake`: the sources without build folders.

@@ -1,5 +1,5 @@
 // The SDL platform's events: SDL events translated into window messages, and
-// the waits that take them in (for a message, a sleep, a spoken phrase).
+// the pump's wait for them.
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,41 +9,27 @@
 #include "platform/sdl/sdl_platform_impl.h"
 
 namespace pinorama::platform {
-namespace {
 
-// A wait for a key longer than this lets the audio device go, so that a
-// waiting game costs no CPU; answering sooner keeps the next tone prompt.
-constexpr int kAudioIdleReleaseMs = 1000;
-
-}  // namespace
-
-void SdlPlatform::WaitForMessage() {
-  PumpEvents();
-  while (!HasMessageReady()) {
-    PresentIfNeeded();
-    SDL_Event event;
-    if (audio_.DeviceOpen()) {
-      if (SDL_WaitEventTimeout(&event, kAudioIdleReleaseMs) == 0) {
-        audio_.ReleaseIdleDevice();
-        continue;
-      }
-    } else if (SDL_WaitEvent(&event) == 0) {
-      // The event system is gone: waiting again would fail at once, for ever.
-      EndForLostDisplay();
-    }
+void SdlPlatform::WaitForEvents(int timeoutMs) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, timeoutMs) != 0) {
     Translate(event);
-    PumpEvents();
+    return;
   }
+  // A wait without a limit ends only by an event; a timed one that fails
+  // with the event system gone is not the end of the time either.  Waiting
+  // again would fail at once, for ever.
+  if (timeoutMs == kNoTimeLimit || SDL_WasInit(SDL_INIT_EVENTS) == 0) EndForLostDisplay();
 }
 
 void SdlPlatform::ApplySoundSettings(const SoundSettings& settings) {
+  EventPumpPlatform::ApplySoundSettings(settings);
   audio_.ApplySettings(settings);
 }
 
 unsigned SdlPlatform::SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) {
   // The screen of a phrase is shown before it is spoken.  Input that
-  // arrives while it plays is queued for later (TakeEvent); nothing is
-  // dispatched.
+  // arrives while it plays is queued for later; nothing is dispatched.
   PresentIfNeeded();
   return audio_.SendCommand(command, reply, replyCapacity);
 }
@@ -51,38 +37,6 @@ unsigned SdlPlatform::SendSpeechCommand(const char* command, char* reply, unsign
 std::optional<SpeechWaitEnd> SdlPlatform::SayPhraseText(std::string_view text) {
   PresentIfNeeded();
   return audio_.SayText(text);
-}
-
-void SdlPlatform::TakeEvent(const SDL_Event& event) {
-  Translate(event);
-  FlushMotion();
-}
-
-bool SdlPlatform::EndRequested() {
-  // Events already waiting, as a signal turned into SDL_QUIT, count too.
-  PumpEvents();
-  return EndRequestQueued();
-}
-
-bool SdlPlatform::KeyArrived() {
-  PumpEvents();
-  return KeyArrivalQueued();
-}
-
-void SdlPlatform::SleepMs(unsigned milliseconds) {
-  PresentIfNeeded();
-  const uint64_t deadline = SDL_GetTicks64() + milliseconds;
-  PumpEvents();
-  for (;;) {
-    const uint64_t now = SDL_GetTicks64();
-    if (now >= deadline) break;
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now)) != 0) {
-      Translate(event);
-    } else if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
-      EndForLostDisplay();  // a failed wait, not the end of the time
-    }
-  }
 }
 
 // Takes every pending SDL event into the message queue.
@@ -162,11 +116,8 @@ void SdlPlatform::Translate(const SDL_Event& event) {
     case SDL_QUIT:
       PostMessage(Message{msg::Close, 0, 0}, 0);
       break;
-    case SDL_AUDIODEVICEREMOVED:
-      audio_.DeviceRemoved(event.adevice);
-      break;
     default:
-      break;  // the audio side's wake-up, and everything else
+      break;  // the pump's wake, a lost audio device (the audio sees it), and the rest
   }
 }
 

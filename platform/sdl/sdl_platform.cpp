@@ -14,8 +14,7 @@ namespace pinorama::platform {
 
 SdlPlatform::SdlPlatform(std::unique_ptr<SdlLibraries> libraries)
     : libraries_(std::move(libraries)),
-      wakeEvent_(SDL_RegisterEvents(1)),
-      audio_(wakeEvent_, SpeechSearchFolders(), this) {}
+      audio_(*this, wake_, SpeechSearchFolders()) {}
 
 std::unique_ptr<Platform> CreateSdlPlatform(std::string& error) {
   auto libraries = std::make_unique<SdlLibraries>();

@@ -1,6 +1,16 @@
 // The SDL platform's class, shared by the files that define its members:
 // sdl_window.cpp, sdl_drawing.cpp, sdl_events.cpp, sdl_system.cpp and
 // sdl_inspect.cpp.  Not for use outside the SDL backend.
+//
+// Implements: the window, drawing and font calls on SDL2 and SDL2_ttf;
+//   GatherInput (SDL's events as window messages) and WaitForEvents
+//   (SDL_WaitEventTimeout); the clock, the settings and the files.
+// From the pump / shared pieces: WaitForMessage, SleepMs, the phrase wait
+//   and the audio device's idle release (EventPumpPlatform); the sound
+//   (SdlAudio); the message queue and painting (MessageQueuePlatform).
+// Cannot: go on without its display: a display that goes away ends the
+//   program at once (display_loss.h).  Mouse buttons other than the right
+//   one are not reported.
 #pragma once
 
 #include <SDL.h>
@@ -13,23 +23,38 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_queue_platform.h"
+#include "platform/event_pump.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/sdl/glyph_atlas.h"
 #include "platform/sdl/key_translation.h"
-#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_libraries.h"
+#include "platform/sdl_audio/sdl_audio.h"
 #include "platform/sdl/window_image.h"
 
 namespace pinorama::platform {
 
-class SdlPlatform final : public MessageQueuePlatform, private SdlEventSink {
+// Ends the pump's wait by an event of a type of its own, which SDL lets any
+// thread push.
+class SdlPumpWake final : public PumpWake {
+ public:
+  SdlPumpWake() : type_(SDL_RegisterEvents(1)) {}
+  void Wake() override {
+    if (type_ == static_cast<Uint32>(-1)) return;
+    SDL_Event event{};
+    event.type = type_;
+    SDL_PushEvent(&event);
+  }
+
+ private:
+  const Uint32 type_;
+};
+
+class SdlPlatform final : public EventPumpPlatform {
  public:
   explicit SdlPlatform(std::unique_ptr<SdlLibraries> libraries);
   ~SdlPlatform() override { DestroyResources(); }
 
   // ---- Messages -------------------------------------------------------
-  void WaitForMessage() override;
   void Invalidate(const Rect* rect, bool erase) override;
   Rect BeginRepaint() override;
 
@@ -69,7 +94,6 @@ class SdlPlatform final : public MessageQueuePlatform, private SdlEventSink {
   void ApplySoundSettings(const SoundSettings& settings) override;
 
   // ---- System ---------------------------------------------------------
-  void SleepMs(unsigned milliseconds) override;
   uint64_t MonotonicMs() override { return SDL_GetTicks64(); }
   LocalDateTime LocalNow() override;
   std::string ModulePath() override;
@@ -86,6 +110,11 @@ class SdlPlatform final : public MessageQueuePlatform, private SdlEventSink {
  protected:
   Rect ClientRect() override;
   void PresentPaint() override { Present(); }
+  // The pump's calls.
+  void GatherInput() override { PumpEvents(); }
+  void WaitForEvents(int timeoutMs) override;
+  void BeforeSleep() override { PresentIfNeeded(); }
+  IdleSoundDevice* SoundDevice() override { return &audio_; }
 
  private:
   bool Fail(const std::string& what);
@@ -97,21 +126,16 @@ class SdlPlatform final : public MessageQueuePlatform, private SdlEventSink {
   void PresentIfNeeded();
   void Present();
   void PumpEvents();
-  void GatherInput() override { PumpEvents(); }
   void PostMessage(const Message& message, uint8_t modifiers);
   void FlushMotion();
   intptr_t PointParam(int x, int y) const;
   static uint32_t MouseKeys(uint32_t buttons, uint16_t mods);
   void Translate(const SDL_Event& event);
-  // SdlEventSink: what arrives while a phrase plays.
-  void TakeEvent(const SDL_Event& event) override;
-  bool EndRequested() override;
-  bool KeyArrived() override;
   void TranslateWindowEvent(const SDL_WindowEvent& event);
 
   // First, so that SDL is shut down after everything else is released.
   std::unique_ptr<SdlLibraries> libraries_;
-  Uint32 wakeEvent_;
+  SdlPumpWake wake_;
   SdlAudio audio_;
   PosixFileSystem files_;
   std::unique_ptr<WindowResources> res_;

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_platform.h"
 
+#include <SDL_hints.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -34,7 +35,11 @@ TerminalPlatform::TerminalPlatform(std::unique_ptr<SignalPipe> signals,
       screen_(std::move(screen)),
       fatalRestore_(std::make_unique<FatalSignalRestore>(
           STDOUT_FILENO, screen_->RestoreSequence(), screen_->ShellModes())),
-      audio_(SpeechSearchFolders(), this) {}
+      audio_(*this, wake_, SpeechSearchFolders()) {
+  // The signals are the terminal's own (SignalPipe): SDL, which its audio
+  // brings up, is to leave them alone.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
 
 TerminalPlatform::~TerminalPlatform() {
   screen_.reset();  // the terminal as it was
@@ -107,6 +112,11 @@ void TerminalPlatform::CopyPixels(const Rect& source, int destX, int destY) {
 
 void TerminalPlatform::Present() {
   if (terminalLost_) return;
+  if (!errorBox_.empty()) {
+    if (errorBoxStale_) screen_->ShowText(errorBox_);
+    errorBoxStale_ = false;
+    return;
+  }
   std::optional<std::pair<int, int>> caret;
   if (windowOpen_ && caretShown_) caret = std::make_pair(caret_.x, caret_.y);
   if (windowOpen_) {
@@ -127,21 +137,13 @@ bool TerminalPlatform::ShowErrorBox(const std::string& caption, const std::strin
   }
   lines.push_back("");
   lines.push_back("Tecle Enter.");
-  screen_->ShowText(lines);
-  // Waits for Enter, Space or Escape; the end of the terminal or a signal
-  // that ends the program ends the wait too.
-  bool done = false;
-  while (!done && !terminalLost_) {
-    WaitForInput(-1);
-    const SignalsTaken taken = TakeSignals();
-    if (taken.ending) break;
-    if (taken.resized) screen_->ShowText(lines);
-    for (const KeyStroke& stroke : screen_->ReadKeys()) {
-      const uint8_t key = stroke.virtualKey;
-      const bool pressed = stroke.phase == KeyPhase::Tap || stroke.phase == KeyPhase::Press;
-      if (pressed && (key == vk::Return || key == vk::Space || key == vk::Escape)) done = true;
-    }
-  }
+  errorBox_ = std::move(lines);
+  errorBoxStale_ = true;
+  Present();
+  // Enter, Space or Escape takes it away; so does the end of the terminal
+  // or a request to end the program, which stays queued.
+  WaitForDismissKey();
+  errorBox_.clear();
   grid_.MarkChanged();
   Present();
   return true;

@@ -69,6 +69,20 @@ TEST_F(FrontEndsTest, WhenNoneStartsEachTriedSaysWhyOnItsOwnLine) {
             "pinorama: cannot open the terminal: no display\n");
 }
 
+// A build with the terminal alone, started without one: failing in
+// silence would leave the player with nothing at all.
+TEST_F(FrontEndsTest, WhenNoneCanRunHereEachSaysSo) {
+  const FrontEnd table[] = {
+      {"--terminal", "the terminal", No, Starts},
+      {nullptr, "the other", No, Starts},
+  };
+  EXPECT_EQ(StartFrontEnd(table, nullptr, errors), nullptr);
+  EXPECT_TRUE(attempts.empty());
+  EXPECT_EQ(errors.str(),
+            "pinorama: cannot open the terminal: not here\n"
+            "pinorama: cannot open the other: not here\n");
+}
+
 TEST_F(FrontEndsTest, TheProgramIsBuiltWithAFrontEnd) { EXPECT_FALSE(FrontEnds().empty()); }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl_audio/sdl_audio.h"
 
 #include <SDL.h>
 
@@ -29,8 +29,6 @@ using audio::OutputFormat;
 
 constexpr int kDeviceRate = audio::kSpeechFileSampleRate;
 constexpr Uint16 kDeviceFrames = 512;
-// Safety net only: the callback wakes the wait when a phrase ends.
-constexpr Uint32 kSpeechPollMs = 250;
 
 class AudioSubsystem {
  public:
@@ -88,8 +86,8 @@ class DeviceLock {
 }  // namespace
 
 struct SdlAudio::Impl final : audio::AudioOutput {
-  Impl(uint32_t wake, std::vector<std::filesystem::path> dirs, SdlEventSink* eventSink)
-      : wakeEventType(wake), searchDirs(std::move(dirs)), sink(eventSink) {}
+  Impl(PhraseWaiter& phraseWaiter, PumpWake& pumpWake, std::vector<std::filesystem::path> dirs)
+      : waiter(phraseWaiter), wake(pumpWake), searchDirs(std::move(dirs)) {}
 
   // AudioOutput
   std::variant<std::unique_ptr<audio::WaveSource>, audio::WaveFileError> OpenWaveFile(
@@ -101,32 +99,34 @@ struct SdlAudio::Impl final : audio::AudioOutput {
   void StopTone() override;
 
   void PlayAlert();
-  // Waits as WaitForSpan does for any phrase in progress.
-  SpeechWaitEnd WaitForPhrase(PhraseInProgress& phrase, uint64_t limitMs);
   std::optional<SpeechWaitEnd> SayText(std::string_view text);
-  // Ends the phrase wait's sleep; from any thread.
-  void Wake() const;
 
   bool EnsureDevice();
   void PauseIfIdle();
   void ReleaseDevice();
-  void DeviceRemoved(const SDL_AudioDeviceEvent& event);
+  // Whether the open device has gone (unplugged, its server gone, a write
+  // that failed): SDL then runs the callback on, with nothing heard.
+  bool DeviceLost() const;
   static void SDLCALL Callback(void* userdata, Uint8* stream, int length);
 
-  const uint32_t wakeEventType;
+  PhraseWaiter& waiter;
+  PumpWake& wake;
   const std::vector<std::filesystem::path> searchDirs;
-  SdlEventSink* const sink;
   audio::SpeechCommands commands{*this, std::cerr};
 
   enum class DeviceState { NotTried, Open, Unavailable };
   DeviceState deviceState = DeviceState::NotTried;
-  bool deviceLost = false;  // since the span started last
 
   SoundSettings settings;
 
   std::atomic<bool> speechPlaying{false};
   std::atomic<bool> toneActive{false};
   std::atomic<bool> alertActive{false};
+  // Set by the callback once it finds its device gone; cleared when the
+  // device is closed.
+  std::atomic<bool> lost{false};
+  // The open device's id, for the callback (0 when none).
+  std::atomic<SDL_AudioDeviceID> openId{0};
   // Only for tones played without kSndAsync, which block until they end.
   std::mutex toneMutex;
   std::condition_variable toneEnded;
@@ -151,7 +151,12 @@ void SDLCALL SdlAudio::Impl::Callback(void* userdata, Uint8* stream, int length)
       self.mixer->Mix(reinterpret_cast<float*>(stream), static_cast<size_t>(length) / frameBytes);
   if (events.speechHeard) {
     self.speechPlaying.store(false);
-    self.Wake();
+    self.wake.Wake();
+  }
+  const SDL_AudioDeviceID id = self.openId.load();
+  if (id != 0 && !self.lost.load() && SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_STOPPED) {
+    self.lost.store(true);
+    self.wake.Wake();
   }
   if (events.alertEnded) self.alertActive.store(false);
   if (events.toneEnded) {
@@ -163,7 +168,14 @@ void SDLCALL SdlAudio::Impl::Callback(void* userdata, Uint8* stream, int length)
   }
 }
 
+bool SdlAudio::Impl::DeviceLost() const {
+  return deviceState == DeviceState::Open &&
+         (lost.load() || SDL_GetAudioDeviceStatus(device.Id()) == SDL_AUDIO_STOPPED);
+}
+
 bool SdlAudio::Impl::EnsureDevice() {
+  // A device that went while nothing was waiting on it is let go here.
+  if (DeviceLost()) ReleaseDevice();
   if (deviceState != DeviceState::NotTried) return deviceState == DeviceState::Open;
   // Whatever happens now is final: a machine without sound stays silent.
   deviceState = DeviceState::Unavailable;
@@ -180,6 +192,7 @@ bool SdlAudio::Impl::EnsureDevice() {
   // The device starts paused, so the callback cannot run before the mixer
   // below exists.
   if (!device.Open(wanted, obtained)) return false;
+  openId.store(device.Id());
   mixer = std::make_unique<Mixer>(OutputFormat{obtained.freq, obtained.channels});
   mixer->ApplySettings(settings.speechTempoPercent, settings.speechVolumePercent,
                        settings.toneVolumePercent);
@@ -251,35 +264,29 @@ audio::SpanStart SdlAudio::Impl::PlaySpan(audio::WaveSource& file, int64_t from,
     old = mixer->ReplaceSpeech(std::move(source));
     speechPlaying.store(true);
   }
-  deviceLost = false;
   SDL_PauseAudioDevice(device.Id(), 0);
   return audio::SpanStart::Started;
-}
-
-void SdlAudio::Impl::Wake() const {
-  if (wakeEventType != 0 && wakeEventType != static_cast<uint32_t>(-1)) {
-    SDL_Event wake{};
-    wake.type = wakeEventType;
-    SDL_PushEvent(&wake);
-  }
 }
 
 SpeechWaitEnd SdlAudio::Impl::WaitForSpan(uint64_t limitMs) {
   struct Span final : PhraseInProgress {
     explicit Span(const Impl& owner) : audio(owner) {}
     PhraseProgress Progress() override {
-      if (audio.deviceLost) return PhraseProgress::DeviceLost;
+      if (audio.DeviceLost()) return PhraseProgress::DeviceLost;
       return audio.speechPlaying.load() ? PhraseProgress::Playing : PhraseProgress::Heard;
     }
     const Impl& audio;
   } span(*this);
-  return WaitForPhrase(span, limitMs);
+  const SpeechWaitEnd end = waiter.WaitForPhrase(span, limitMs);
+  // What the lost device held goes with it; the next sound opens another.
+  if (end == SpeechWaitEnd::DeviceLost) ReleaseDevice();
+  return end;
 }
 
 std::optional<SpeechWaitEnd> SdlAudio::Impl::SayText(std::string_view text) {
   if (!settings.screenReaderVoice || speechServiceMissing) return std::nullopt;
   if (!speechService) {
-    speechService = OpenSpeechDispatcher([this] { Wake(); }, std::cerr);
+    speechService = OpenSpeechDispatcher([this] { wake.Wake(); }, std::cerr);
     if (!speechService) {
       speechServiceMissing = true;
       return std::nullopt;
@@ -290,40 +297,9 @@ std::optional<SpeechWaitEnd> SdlAudio::Impl::SayText(std::string_view text) {
     speechServiceMissing = true;
     return std::nullopt;
   }
-  const SpeechWaitEnd end = WaitForPhrase(*speechService, SpokenTextLimitMs(text));
+  const SpeechWaitEnd end = waiter.WaitForPhrase(*speechService, SpokenTextLimitMs(text));
   if (end != SpeechWaitEnd::Heard) speechService->Cancel();
   return end;
-}
-
-SpeechWaitEnd SdlAudio::Impl::WaitForPhrase(PhraseInProgress& phrase, uint64_t limitMs) {
-  const uint64_t deadline = SDL_GetTicks64() + limitMs;
-  for (;;) {
-    switch (phrase.Progress()) {
-      case PhraseProgress::DeviceLost:
-        return SpeechWaitEnd::DeviceLost;
-      case PhraseProgress::Heard:
-        return SpeechWaitEnd::Heard;
-      case PhraseProgress::Playing:
-        break;
-    }
-    if (sink != nullptr && sink->EndRequested()) return SpeechWaitEnd::EndRequested;
-    if (settings.keyCutsSpeech && sink != nullptr && sink->KeyArrived()) {
-      return SpeechWaitEnd::KeyPressed;
-    }
-    const uint64_t now = SDL_GetTicks64();
-    if (now >= deadline) return SpeechWaitEnd::TimedOut;
-    SDL_Event event;
-    const auto timeout = static_cast<int>(std::min<uint64_t>(deadline - now, kSpeechPollMs));
-    const bool got = sink != nullptr ? sink->WaitEvent(event, timeout)
-                                     : SDL_WaitEventTimeout(&event, timeout) != 0;
-    if (!got) continue;
-    if (event.type == wakeEventType) continue;
-    if (event.type == SDL_AUDIODEVICEREMOVED) {
-      DeviceRemoved(event.adevice);
-      continue;
-    }
-    if (sink != nullptr) sink->TakeEvent(event);
-  }
 }
 
 bool SdlAudio::Impl::PlayTone(audio::PcmClip clip, bool loop, bool wait) {
@@ -361,6 +337,8 @@ void SdlAudio::Impl::PlayAlert() {
 void SdlAudio::Impl::ReleaseDevice() {
   // Closing waits for the callback to finish; only then can the mixer go.
   device.Close();
+  openId.store(0);
+  lost.store(false);
   mixer.reset();
   speechPlaying.store(false);
   alertActive.store(false);
@@ -372,17 +350,9 @@ void SdlAudio::Impl::ReleaseDevice() {
   deviceState = DeviceState::NotTried;
 }
 
-void SdlAudio::Impl::DeviceRemoved(const SDL_AudioDeviceEvent& event) {
-  if (event.iscapture != 0 || deviceState != DeviceState::Open || event.which != device.Id()) {
-    return;
-  }
-  deviceLost = true;
-  ReleaseDevice();
-}
-
-SdlAudio::SdlAudio(uint32_t wakeEventType, std::vector<std::filesystem::path> searchDirs,
-                   SdlEventSink* sink)
-    : impl_(std::make_unique<Impl>(wakeEventType, std::move(searchDirs), sink)) {}
+SdlAudio::SdlAudio(PhraseWaiter& waiter, PumpWake& wake,
+                   std::vector<std::filesystem::path> searchDirs)
+    : impl_(std::make_unique<Impl>(waiter, wake, std::move(searchDirs))) {}
 
 SdlAudio::~SdlAudio() = default;
 
@@ -413,18 +383,15 @@ void SdlAudio::ApplySettings(const SoundSettings& settings) {
 
 bool SdlAudio::DeviceOpen() const { return impl_->deviceState == Impl::DeviceState::Open; }
 
-uint32_t SdlAudio::DeviceId() const { return DeviceOpen() ? impl_->device.Id() : 0; }
-
 void SdlAudio::ReleaseIdleDevice() {
   Impl& impl = *impl_;
-  if (impl.deviceState != Impl::DeviceState::Open || impl.speechPlaying.load() ||
-      impl.toneActive.load() || impl.alertActive.load()) {
-    return;
-  }
+  if (impl.deviceState != Impl::DeviceState::Open) return;
+  // What a lost device still "plays" is heard by nobody.
+  const bool sounding =
+      impl.speechPlaying.load() || impl.toneActive.load() || impl.alertActive.load();
+  if (sounding && !impl.DeviceLost()) return;
   impl.ReleaseDevice();
 }
-
-void SdlAudio::DeviceRemoved(const SDL_AudioDeviceEvent& event) { impl_->DeviceRemoved(event); }
 
 void SdlAudio::Beep() { impl_->PlayAlert(); }
 

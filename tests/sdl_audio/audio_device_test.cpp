@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <thread>
 #include <cstdlib>
@@ -13,7 +12,8 @@
 
 #include "platform/audio/mci_command.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl_audio/sdl_audio.h"
+#include "tests/support/sleeping_pump.h"
 #include "tests/support/wave_files.h"
 
 namespace pinorama::platform {
@@ -22,6 +22,7 @@ namespace {
 using namespace audio;  // the command language's error numbers
 using Clock = std::chrono::steady_clock;
 using testing::MakeWaveImage;
+using testing::SleepingPump;
 using testing::TempDir;
 using testing::TestSample;
 using testing::WriteTestWav;
@@ -29,21 +30,18 @@ using testing::WriteTestWav;
 class SdlAudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
-    wake_ = SDL_RegisterEvents(1);
     capture_ = dir_.Path() / "device.raw";
     UseDriver("disk");
     ASSERT_TRUE(WriteTestWav(dir_.Path() / "speech.wav", 44100));
   }
   void TearDown() override {
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
   }
 
-  void UseDriver(const char* driver) {
+  void UseDriver(const char* driver, const std::filesystem::path& file = {}) {
     SDL_setenv("SDL_AUDIODRIVER", driver, 1);
-    SDL_setenv("SDL_DISKAUDIOFILE", capture_.c_str(), 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", (file.empty() ? capture_ : file).c_str(), 1);
   }
 
   unsigned Send(SdlAudio& audio, const std::string& command) {
@@ -52,6 +50,12 @@ class SdlAudioTest : public ::testing::Test {
     const unsigned result = audio.SendCommand(command.c_str(), reply, sizeof reply);
     EXPECT_EQ(reply[0], '\0') << command;
     return result;
+  }
+
+  // The speech file as alias a, its times in samples.
+  void OpenSpeech(SdlAudio& audio) {
+    ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
+    ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
   }
 
   std::vector<float> Captured() const {
@@ -72,13 +76,15 @@ class SdlAudioTest : public ::testing::Test {
 
   TempDir dir_;
   std::filesystem::path capture_;
-  uint32_t wake_ = 0;
+  SleepingPump pump_;
 };
 
+// The pump sleeps until woken: a phrase heard without a wake would end
+// TimedOut.
 TEST_F(SdlAudioTest, PlaysTheSpanInRealTimeAndWakesTheWaiter) {
   double seconds = 0;
   {
-    SdlAudio audio(wake_, {dir_.Path()});
+    SdlAudio audio(pump_, pump_, {dir_.Path()});
     ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias meusom"), 0u);
     ASSERT_EQ(Send(audio, "set meusom time format samples"), 0u);
     const auto playStart = Clock::now();
@@ -105,7 +111,7 @@ TEST_F(SdlAudioTest, PlaysTheSpanInRealTimeAndWakesTheWaiter) {
 }
 
 TEST_F(SdlAudioTest, RefusedCommandsReturnAtOnceWithoutWaiting) {
-  SdlAudio audio(wake_, {dir_.Path() / "elsewhere", dir_.Path()});
+  SdlAudio audio(pump_, pump_, {dir_.Path() / "elsewhere", dir_.Path()});
   ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
 
   struct Case {
@@ -129,14 +135,12 @@ TEST_F(SdlAudioTest, RefusedCommandsReturnAtOnceWithoutWaiting) {
       {"close A", 0},
       {"play a from 0 to 100 wait", kMciErrorInvalidDeviceName},
   };
-  // A refused "play ... wait" waits for nothing: well within the two
-  // seconds the first would last, however busy the machine.
+  // A refused "play ... wait" waits for nothing.
   for (const Case& c : cases) {
-    const auto start = Clock::now();
     EXPECT_EQ(Send(audio, c.command), c.expected) << c.command;
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0) << c.command;
     EXPECT_FALSE(audio.SpeechPlaying()) << c.command;
   }
+  EXPECT_EQ(pump_.Waits(), 0);
 
   char untouched = 'x';
   EXPECT_EQ(audio.SendCommand("close nothing", &untouched, 0), kMciErrorInvalidDeviceName);
@@ -146,15 +150,13 @@ TEST_F(SdlAudioTest, RefusedCommandsReturnAtOnceWithoutWaiting) {
 
 TEST_F(SdlAudioTest, WithoutAnyDeviceEverythingIsSilentAndImmediate) {
   UseDriver("no-such-driver");
-  SdlAudio audio(wake_, {dir_.Path()});
-  ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
-  ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
+  SdlAudio audio(pump_, pump_, {dir_.Path()});
+  OpenSpeech(audio);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const auto start = Clock::now();
     EXPECT_NE(Send(audio, "play a from 0 to 22050 wait"), 0u);
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0);
     EXPECT_FALSE(audio.SpeechPlaying());
   }
+  EXPECT_EQ(pump_.Waits(), 0);
   const std::vector<uint8_t> tone = MakeWaveImage({96, 160});
   EXPECT_FALSE(audio.PlayWaveImage(tone.data(), kSndAsync | kSndMemory | kSndLoop));
   EXPECT_TRUE(audio.PlayWaveImage(nullptr, kSndAsync));
@@ -168,7 +170,7 @@ TEST_F(SdlAudioTest, ToneLoopsUntilStoppedAndItsBufferIsNotNeededAfterwards) {
   for (int i = 0; i < 20; ++i) samples.insert(samples.end(), period.begin(), period.end());
 
   {
-    SdlAudio audio(wake_, {dir_.Path()});
+    SdlAudio audio(pump_, pump_, {dir_.Path()});
     auto tone = std::make_unique<std::vector<uint8_t>>(MakeWaveImage(samples));
     ASSERT_TRUE(audio.PlayWaveImage(tone->data(), kSndAsync | kSndMemory | kSndLoop));
     // 20 periods last 40 ms: once the device has written 300 ms of sound,
@@ -197,7 +199,7 @@ TEST_F(SdlAudioTest, ToneLoopsUntilStoppedAndItsBufferIsNotNeededAfterwards) {
 }
 
 TEST_F(SdlAudioTest, ToneWithoutAsyncReturnsWhenItHasBeenPlayed) {
-  SdlAudio audio(wake_, {dir_.Path()});
+  SdlAudio audio(pump_, pump_, {dir_.Path()});
   const std::vector<uint8_t> tone = MakeWaveImage(std::vector<uint8_t>(2205, 160));
   const auto start = Clock::now();
   ASSERT_TRUE(audio.PlayWaveImage(tone.data(), kSndMemory));
@@ -208,7 +210,7 @@ TEST_F(SdlAudioTest, ToneWithoutAsyncReturnsWhenItHasBeenPlayed) {
 
 TEST_F(SdlAudioTest, BrokenToneHeaderIsRefusedAndStopsTheOldTone) {
   {
-    SdlAudio audio(wake_, {dir_.Path()});
+    SdlAudio audio(pump_, pump_, {dir_.Path()});
     const std::vector<uint8_t> good = MakeWaveImage(std::vector<uint8_t>(100, 160));
     std::vector<uint8_t> broken = good;
     broken[40] = 0xFF;  // data larger than the image
@@ -236,7 +238,7 @@ namespace {
 
 TEST_F(SdlAudioTest, AnIdleDeviceIsLetGoAndOpenedAgainByTheNextSound) {
   UseDriver("dummy");
-  SdlAudio audio(wake_, {dir_.Path()});
+  SdlAudio audio(pump_, pump_, {dir_.Path()});
   EXPECT_FALSE(audio.DeviceOpen());
   const std::vector<uint8_t> tone = MakeWaveImage(std::vector<uint8_t>(2205, 160));
   ASSERT_TRUE(audio.PlayWaveImage(tone.data(), kSndAsync | kSndMemory | kSndLoop));
@@ -259,91 +261,39 @@ TEST_F(SdlAudioTest, AnIdleDeviceIsLetGoAndOpenedAgainByTheNextSound) {
 namespace pinorama::platform {
 namespace {
 
-// Pushes an event from another thread after a while, as SDL's own threads
-// do for a lost device or a signal.
-class LaterEvent {
- public:
-  LaterEvent(SDL_Event event, int afterMs)
-      : thread_([event, afterMs]() mutable {
-          SDL_Delay(static_cast<Uint32>(afterMs));
-          SDL_PushEvent(&event);
-        }) {}
-  ~LaterEvent() { thread_.join(); }
-
- private:
-  std::thread thread_;
-};
-
-// Takes an event of its own type as the request to end.
-class EndOnEvent final : public SdlEventSink {
- public:
-  void TakeEvent(const SDL_Event& event) override {
-    if (event.type == type) ended = true;
-  }
-  bool EndRequested() override { return ended; }
-  const uint32_t type = SDL_RegisterEvents(1);
-  bool ended = false;
-};
-
-TEST_F(SdlAudioTest, ARequestToEndCutsThePhraseShort) {
-  EndOnEvent sink;
-  SdlAudio audio(wake_, {dir_.Path()}, &sink);
-  ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
-  ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
-  SDL_Event request{};
-  request.type = sink.type;
-  LaterEvent later(request, 300);
-  const auto start = Clock::now();
-  EXPECT_EQ(Send(audio, "play a from 0 to 44100 wait"), 0u);  // two seconds
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  EXPECT_EQ(audio.LastWaitEnd(), SpeechWaitEnd::EndRequested);
-  EXPECT_FALSE(audio.SpeechPlaying());
-  EXPECT_GE(seconds, 0.29);
-  RecordProperty("end_request_to_return_ms", static_cast<int>((seconds - 0.3) * 1000));
-}
-
-// Takes an event of its own type as a key.
-class KeyOnEvent final : public SdlEventSink {
- public:
-  void TakeEvent(const SDL_Event& event) override {
-    if (event.type == type) key = true;
-  }
-  bool EndRequested() override { return false; }
-  bool KeyArrived() override { return key; }
-  const uint32_t type = SDL_RegisterEvents(1);
-  bool key = false;
-};
-
-TEST_F(SdlAudioTest, WhenKeysCutSpeechAKeyCutsThePhraseShortAndOnlyThen) {
-  for (const bool keyCutsSpeech : {true, false}) {
-    SCOPED_TRACE(keyCutsSpeech);
-    KeyOnEvent sink;
-    SdlAudio audio(wake_, {dir_.Path()}, &sink);
-    audio.ApplySettings(SoundSettings{keyCutsSpeech, 100, 100, 100});
-    ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
-    ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
-    SDL_Event key{};
-    key.type = sink.type;
-    LaterEvent later(key, 200);
-    const auto start = Clock::now();
-    EXPECT_EQ(Send(audio, "play a from 0 to 13230 wait"), 0u);  // 0.6 s
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    EXPECT_FALSE(audio.SpeechPlaying());
-    if (keyCutsSpeech) {
-      EXPECT_EQ(audio.LastWaitEnd(), SpeechWaitEnd::KeyPressed);
-      EXPECT_GE(seconds, 0.19);
-    } else {
-      EXPECT_EQ(audio.LastWaitEnd(), SpeechWaitEnd::Heard);
-      EXPECT_GE(seconds, 0.55);
+// Whatever else ends the pump's wait (a request to end, a key when keys
+// cut speech) silences the phrase and is what the command reports.
+TEST_F(SdlAudioTest, AWaitEndedByThePumpSilencesThePhrase) {
+  for (const SpeechWaitEnd reason : {SpeechWaitEnd::EndRequested, SpeechWaitEnd::KeyPressed}) {
+    SCOPED_TRACE(static_cast<int>(reason));
+    std::filesystem::remove(capture_);
+    {
+      SdlAudio audio(pump_, pump_, {dir_.Path()});
+      OpenSpeech(audio);
+      std::thread later([this, reason] {
+        // Once the phrase has been heard for a while, however busy the
+        // machine.
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (SoundSeconds(Captured()) < 0.1 && Clock::now() < deadline) SDL_Delay(10);
+        pump_.EndWaitFor(reason);
+      });
+      EXPECT_EQ(Send(audio, "play a from 0 to 44100 wait"), 0u);  // two seconds
+      later.join();
+      EXPECT_EQ(audio.LastWaitEnd(), reason);
+      EXPECT_FALSE(audio.SpeechPlaying());
+      SDL_Delay(200);  // what the device still writes: silence
     }
+    // Cut short: far less than the two seconds, and silent to the end.
+    const std::vector<float> captured = Captured();
+    EXPECT_LT(SoundSeconds(captured), 1.5);
+    EXPECT_GT(SoundSeconds(captured), 0.0);
   }
 }
 
 TEST_F(SdlAudioTest, ASlowedPhraseIsWaitedForToItsEnd) {
-  SdlAudio audio(wake_, {dir_.Path()});
+  SdlAudio audio(pump_, pump_, {dir_.Path()});
   audio.ApplySettings(SoundSettings{false, 50, 100, 100});
-  ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
-  ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
+  OpenSpeech(audio);
   const auto start = Clock::now();
   // 1.2 s of span played in 2.4 s, past the span's length and the margin.
   EXPECT_EQ(Send(audio, "play a from 0 to 26460 wait"), 0u);
@@ -352,30 +302,40 @@ TEST_F(SdlAudioTest, ASlowedPhraseIsWaitedForToItsEnd) {
   EXPECT_GE(seconds, 2.3);
 }
 
+// A device whose every write fails (a full disk) is lost by SDL while the
+// phrase plays: the audio notices it by itself and wakes the pump.
 TEST_F(SdlAudioTest, ALostDeviceEndsTheWaitAndTheNextPhraseOpensAnother) {
-  UseDriver("dummy");
-  SdlAudio audio(wake_, {dir_.Path()});
-  ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
-  ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
-  ASSERT_EQ(Send(audio, "play a from 0 to 10"), 0u);  // opens the device
-  ASSERT_TRUE(audio.DeviceOpen());
-  SDL_Event removed{};
-  removed.type = SDL_AUDIODEVICEREMOVED;
-  removed.adevice.which = audio.DeviceId();
-  removed.adevice.iscapture = 0;
-  LaterEvent later(removed, 300);
+  UseDriver("disk", "/dev/full");
+  SdlAudio audio(pump_, pump_, {dir_.Path()});
+  // Four seconds, slowed: SDL goes on running a lost device's callback, so
+  // the phrase's end would wake the pump too, but only then.
+  audio.ApplySettings(SoundSettings{false, 50, 100, 100});
+  OpenSpeech(audio);
   const auto start = Clock::now();
   EXPECT_EQ(Send(audio, "play a from 0 to 44100 wait"), 0u);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 3.0);
   EXPECT_EQ(audio.LastWaitEnd(), SpeechWaitEnd::DeviceLost);
-  EXPECT_GE(seconds, 0.29);
+  EXPECT_FALSE(audio.SpeechPlaying());
+  EXPECT_FALSE(audio.DeviceOpen());
+
+  // A looping tone on a lost device is heard by nobody: the idle release
+  // lets that device go too.
+  const std::vector<uint8_t> tone = MakeWaveImage(std::vector<uint8_t>(2205, 160));
+  ASSERT_TRUE(audio.PlayWaveImage(tone.data(), kSndAsync | kSndMemory | kSndLoop));
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (audio.DeviceOpen() && Clock::now() < deadline) {
+    audio.ReleaseIdleDevice();
+    SDL_Delay(10);
+  }
   EXPECT_FALSE(audio.DeviceOpen());
 
   // The game goes on: the next phrase opens a device again and plays to
   // its end.
+  UseDriver("disk");
   EXPECT_EQ(Send(audio, "play a from 0 to 2205 wait"), 0u);
   EXPECT_EQ(audio.LastWaitEnd(), SpeechWaitEnd::Heard);
   EXPECT_TRUE(audio.DeviceOpen());
+  EXPECT_GT(SoundSeconds(Captured()), 0.05);
 }
 
 }  // namespace
