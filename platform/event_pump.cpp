@@ -65,11 +65,15 @@ void EventPumpPlatform::ApplySoundSettings(const SoundSettings& settings) {
 }
 
 bool EventPumpPlatform::WaitForDismissKey() {
+  // Keys typed ahead before the box came stay queued for after it: only a
+  // key pressed while it is up takes it away, so that none is dismissed
+  // unread.
+  GatherInput();
+  const size_t typedAhead = QueuedCount();
   for (;;) {
-    GatherInput();
     if (EndRequestQueued()) return false;
     Message message;
-    while (HasQueuedMessage() && TakeMessage(message)) {
+    while (TakeQueuedAfter(typedAhead, message)) {
       const bool key = message.message == msg::KeyDown || message.message == msg::SysKeyDown;
       if (key && (message.wParam == vk::Return || message.wParam == vk::Space ||
                   message.wParam == vk::Escape)) {
@@ -78,6 +82,7 @@ bool EventPumpPlatform::WaitForDismissKey() {
     }
     BeforeSleep();
     WaitForEvents(kNoTimeLimit);
+    GatherInput();
   }
 }
 

@@ -101,9 +101,10 @@ class EventPumpPlatform : public MessageQueuePlatform, public PhraseWaiter {
   virtual IdleSoundDevice* SoundDevice() { return nullptr; }
 
   // The error box's wait (for a backend whose box is drawn by itself, not
-  // by the system): takes the queued messages until Enter, Space or Escape
-  // is pressed (true), or until a request to end the program is queued
-  // (false; it stays queued).
+  // by the system): takes the messages that arrive while the box is up
+  // until Enter, Space or Escape is pressed (true), or until a request to
+  // end the program is queued (false; it stays queued).  What was queued
+  // before the box stays queued, in order.
   bool WaitForDismissKey();
 
   bool KeysCutSpeech() const { return keysCutSpeech_; }

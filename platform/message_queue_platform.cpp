@@ -167,6 +167,15 @@ bool MessageQueuePlatform::OpenScreenWindow(Point screen, bool& windowOpen,
   return true;
 }
 
+bool MessageQueuePlatform::TakeQueuedAfter(size_t keep, Message& out) {
+  if (queue_.size() <= keep) return false;
+  const auto taken = queue_.begin() + static_cast<std::ptrdiff_t>(keep);
+  out = taken->message;
+  currentModifiers_ = taken->modifiers;
+  queue_.erase(taken);
+  return true;
+}
+
 void MessageQueuePlatform::SendDestroy() {
   Send(Message{msg::Destroy, 0, 0});
   invalid_ = Rect{};

@@ -30,6 +30,7 @@ class MessageQueuePlatform : public Platform {
   // kMod* bits held when it was produced.
   void Post(const Message& message, uint8_t modifiers = 0);
   bool HasQueuedMessage() const { return !queue_.empty(); }
+  size_t QueuedCount() const { return queue_.size(); }
   bool HasInvalidArea() const { return !invalid_.Empty(); }
   // Whether TakeMessage has something to give: a message, the quit
   // message or a repaint.
@@ -68,6 +69,9 @@ class MessageQueuePlatform : public Platform {
   // stays so only when it agreed.
   bool OpenScreenWindow(Point screen, bool& windowOpen, const std::function<void()>& startBlank,
                         std::string& error);
+  // Takes the first queued message behind the first `keep`, which stay
+  // queued in their order; false when there is none.
+  bool TakeQueuedAfter(size_t keep, Message& out);
   // What CloseConsoleWindow does beyond sending msg::Destroy.
   void SendDestroy();
 
