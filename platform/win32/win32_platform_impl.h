@@ -1,14 +1,24 @@
 // The Windows platform's class, shared by the files that define its members:
-// win32_window.cpp, win32_drawing.cpp, win32_events.cpp, win32_system.cpp and
-// win32_sound.cpp.
+// win32_window.cpp, win32_drawing.cpp, win32_events.cpp, win32_system.cpp,
+// win32_sound.cpp and win32_spoken_text.cpp.
 // Not for use outside the Windows backend.
 //
-// What it implements of the boundary: every call.  The window procedure of
-// the native window turns the system's messages into posted messages of the
-// shared queue (their numbers and key codes are the system's own), except
-// the two that creation sends (msg::GetMinMaxInfo, msg::Create), which go to
-// the console at once.  Drawing goes to an image of the client area kept in
-// a memory device context; the window shows that image.
+// Implements: GatherInput (the system's messages taken and dispatched to the
+//   native window procedure, which turns them into posted messages of the
+//   shared queue; their numbers and key codes are the system's own, except
+//   the two that creation sends, msg::GetMinMaxInfo and msg::Create, which
+//   go to the console at once) and WaitForEvents (MsgWaitForMultipleObjectsEx
+//   on the thread's queue, the pump's wake event and a phrase's own end);
+//   the window, drawing into an image of the client area kept in a memory
+//   device context, which the window shows; speech through the multimedia
+//   commands (MCI), tones through sndPlaySound, the system's error box
+//   (MessageBox), the settings through the private-profile calls.
+// From the pump / shared pieces: WaitForMessage, SleepMs and the phrase wait
+//   with its order of reasons (event_pump.h), the command parser and the
+//   speech file's checks (audio/), the message queue.
+// Cannot: release an idle sound device (the system's players cost nothing
+//   while silent: no SoundDevice); a screen reader's phrase has no end to
+//   wait for, so it is answered as heard at once.
 #pragma once
 
 #include "platform/win32/windows_api.h"
@@ -23,8 +33,10 @@
 
 #include "platform/audio/mci_command.h"
 #include "platform/audio/pcm_wave_file.h"
-#include "platform/message_queue_platform.h"
+#include "platform/event_pump.h"
 #include "platform/win32/gdi_handles.h"
+#include "platform/win32/message_wait.h"
+#include "platform/win32/owned_handle.h"
 #include "platform/win32/rendered_speech_file.h"
 #include "platform/win32/screen_reader_notifier.h"
 #include "platform/win32/text_voice.h"
@@ -32,29 +44,12 @@
 
 namespace pinorama::platform {
 
-// A kernel object's handle, closed with its owner.
-class OwnedHandle {
- public:
-  explicit OwnedHandle(HANDLE handle = nullptr) : handle_(handle) {}
-  ~OwnedHandle() {
-    if (handle_ != nullptr) ::CloseHandle(handle_);
-  }
-  OwnedHandle(const OwnedHandle&) = delete;
-  OwnedHandle& operator=(const OwnedHandle&) = delete;
-
- private:
-  HANDLE handle_;
-};
-
-class Win32Platform final : public MessageQueuePlatform {
+class Win32Platform final : public EventPumpPlatform {
  public:
   explicit Win32Platform(HINSTANCE instance);
   ~Win32Platform() override;
   Win32Platform(const Win32Platform&) = delete;
   Win32Platform& operator=(const Win32Platform&) = delete;
-
-  // ---- Messages -------------------------------------------------------
-  void WaitForMessage() override;
 
   // ---- Window ---------------------------------------------------------
   SystemMetrics DisplayMetrics() override;
@@ -91,10 +86,12 @@ class Win32Platform final : public MessageQueuePlatform {
   // With the screen reader's voice chosen: the Windows voice (win32_spoken_text.cpp).
   std::optional<SpeechWaitEnd> SayPhraseText(std::string_view text) override;
   // From the next span and the next tone on (win32_sound.cpp says how).
-  void ApplySoundSettings(const SoundSettings& settings) override { sound_ = settings; }
+  void ApplySoundSettings(const SoundSettings& settings) override {
+    sound_ = settings;
+    EventPumpPlatform::ApplySoundSettings(settings);
+  }
 
   // ---- System ---------------------------------------------------------
-  void SleepMs(unsigned milliseconds) override { ::Sleep(milliseconds); }
   uint64_t MonotonicMs() override { return ::GetTickCount64(); }
   LocalDateTime LocalNow() override;
   std::string ModulePath() override;
@@ -112,12 +109,18 @@ class Win32Platform final : public MessageQueuePlatform {
   Rect ClientRect() override { return Rect{0, 0, imageWidth_, imageHeight_}; }
   void PresentPaint() override { Present(); }
   void GatherInput() override;
+  void WaitForEvents(int timeoutMs) override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleNative(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static uint8_t HeldModifiers();
   void PostNative(UINT message, WPARAM wParam, LPARAM lParam);
+  // The pump's phrase wait, waking also when endEvent is signalled (may be
+  // nullptr) and, when lookAgainMs > 0, at least that often, for a player
+  // whose end may come without any message.
+  SpeechWaitEnd WaitForWatchedPhrase(PhraseInProgress& phrase, uint64_t limitMs, HANDLE endEvent,
+                                     int lookAgainMs);
 
   bool ResizeImage(int width, int height);
   void MarkDrawn(const RECT& area);
@@ -153,6 +156,10 @@ class Win32Platform final : public MessageQueuePlatform {
   // Held while the game runs: the installer and the uninstaller refuse to
   // touch the files of a running game.
   OwnedHandle runningMarker_;
+  MessageWait pumpWait_;
+  // What the phrase being waited for adds to the pump's sleep.
+  HANDLE phraseEnd_ = nullptr;
+  int phraseLookAgainMs_ = 0;
   HINSTANCE instance_;
   ATOM windowClass_ = 0;
   HWND window_ = nullptr;

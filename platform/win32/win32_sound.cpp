@@ -67,6 +67,10 @@ std::filesystem::path OpenableForm(const std::filesystem::path& path) {
   }
 }
 
+// How often a playing span's device is asked for its mode, beside its
+// notification.
+constexpr int kDeviceLookAgainMs = 100;
+
 constexpr wchar_t kNoSpeechMissing[] =
     L"O arquivo de fala ajj.dat n\u00E3o foi encontrado ao lado do jogo.\nO jogo continua sem fala.";
 constexpr wchar_t kNoSpeechUnreadable[] =
@@ -247,12 +251,12 @@ unsigned Win32Platform::PlayRendered(const RenderedSpeechFile& rendered, bool wa
 }
 
 // "play ... wait" that a request to end the program cuts short: the span is
-// played with a notification to the window (which wakes the wait when the
-// span ends; the device's mode says whether it has), and meanwhile the
-// system's messages are taken into the queue (none is dispatched to the
-// console) and looked at for a close, Alt+F4, Ctrl+Break or quit, and for a
-// key when the player lets keys cut speech short.  The wait is bounded by
-// the span's length and a margin.
+// played with a notification to the window, which wakes the pump's phrase
+// wait when the span ends; the device's mode says whether it has, and is
+// looked at now and then as well, in case the notification never comes.
+// Meanwhile the system's messages are taken into the queue (none is
+// dispatched to the console).  The wait is bounded by the span's length and
+// the margin every front end allows.
 unsigned Win32Platform::PlayAndWait(const std::string& alias, const std::string& range, uint64_t spanMs,
                                     char* reply, unsigned replyCapacity) {
   lastWaitEnd_ = SpeechWaitEnd::Heard;
@@ -260,37 +264,26 @@ unsigned Win32Platform::PlayAndWait(const std::string& alias, const std::string&
   const unsigned result = ::mciSendStringA(start.c_str(), reply, replyCapacity, window_);
   if (result != 0) return result;
 
-  const uint64_t deadline = ::GetTickCount64() + spanMs + 1000;
-  const std::string stop = "stop " + alias;
-  const std::string mode = "status " + alias + " mode";
-  for (;;) {
-    GatherInput();
-    if (EndRequestQueued()) {
-      ::mciSendStringA(stop.c_str(), nullptr, 0, nullptr);
-      lastWaitEnd_ = SpeechWaitEnd::EndRequested;
-      return 0;
-    }
-    if (sound_.keyCutsSpeech && KeyArrivalQueued()) {
-      ::mciSendStringA(stop.c_str(), nullptr, 0, nullptr);
-      lastWaitEnd_ = SpeechWaitEnd::KeyPressed;
-      return 0;
-    }
+  struct DevicePhrase final : PhraseInProgress {
+    explicit DevicePhrase(const std::string& name) : mode("status " + name + " mode") {}
     // Only "stopped" is the end: the device may say "seeking" or "not ready"
     // on its way to playing.  A device that cannot say is taken as done.
-    char state[32] = {};
-    if (::mciSendStringA(mode.c_str(), state, sizeof state, nullptr) != 0 ||
-        std::string(state) == "stopped") {
-      return 0;
+    PhraseProgress Progress() override {
+      char state[32] = {};
+      if (::mciSendStringA(mode.c_str(), state, sizeof state, nullptr) != 0 ||
+          std::string(state) == "stopped") {
+        return PhraseProgress::Heard;
+      }
+      return PhraseProgress::Playing;
     }
-    const uint64_t now = ::GetTickCount64();
-    if (now >= deadline) {
-      ::mciSendStringA(stop.c_str(), nullptr, 0, nullptr);
-      lastWaitEnd_ = SpeechWaitEnd::TimedOut;
-      return 0;
-    }
-    const auto timeout = static_cast<DWORD>(std::min<uint64_t>(deadline - now, 100));
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, timeout, QS_ALLINPUT);
+    const std::string mode;
+  } phrase(alias);
+  lastWaitEnd_ = WaitForWatchedPhrase(phrase, spanMs + audio::kSpanWaitMarginMs, nullptr, kDeviceLookAgainMs);
+  if (lastWaitEnd_ != SpeechWaitEnd::Heard) {
+    const std::string stop = "stop " + alias;
+    ::mciSendStringA(stop.c_str(), nullptr, 0, nullptr);
   }
+  return 0;
 }
 
 // Any call stops the sound that is playing, so the previous scaled copy is
