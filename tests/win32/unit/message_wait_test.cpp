@@ -49,12 +49,14 @@ TEST(MessageWait, EndsForInputTheWakeOrThePhrasesEndAndSaysWhich) {
     EmptyQueue();
     ::ResetEvent(phraseEnd.Get());
     {
-      SCOPED_TRACE("arriving during the sleep, without a limit");
+      SCOPED_TRACE("arriving during the sleep");
       std::thread cause([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         c.cause(wait, phraseEnd.Get());
       });
-      EXPECT_EQ(wait.Wait(-1, phraseEnd.Get()), c.expected);
+      // A limit far beyond the cause, so that a sleep it does not end
+      // fails as TimedOut rather than hanging the test.
+      EXPECT_EQ(wait.Wait(60000, phraseEnd.Get()), c.expected);
       cause.join();
     }
   }
