@@ -75,20 +75,6 @@ constexpr wchar_t kNoSpeechRefused[] =
     L"O arquivo de fala ajj.dat n\u00E3o \u00E9 o deste jogo: est\u00E1 danificado ou em outro formato.\n"
     L"O jogo continua sem fala.";
 
-}  // namespace
-
-std::filesystem::path Win32Platform::SpeechFilePath(const std::string& name) {
-  const std::filesystem::path file(WideText(name));
-  std::error_code error;
-  const std::filesystem::path here = std::filesystem::absolute(file, error);
-  if (!error && IsFile(here)) return here;
-  if (file.is_absolute() || ProgramPath().empty()) return std::filesystem::path();
-  const std::filesystem::path besideProgram = ProgramPath().parent_path() / file;
-  return IsFile(besideProgram) ? besideProgram : std::filesystem::path();
-}
-
-namespace {
-
 void SendToDevice(const std::string& command) { ::mciSendStringA(command.c_str(), nullptr, 0, nullptr); }
 
 // The speech file open as a waveaudio device (positions in samples), and
@@ -120,6 +106,16 @@ class DeviceSpeechFile final : public audio::WaveSource {
 };
 
 }  // namespace
+
+std::filesystem::path Win32Platform::SpeechFilePath(const std::string& name) {
+  const std::filesystem::path file(WideText(name));
+  std::error_code error;
+  const std::filesystem::path here = std::filesystem::absolute(file, error);
+  if (!error && IsFile(here)) return here;
+  if (file.is_absolute() || ProgramPath().empty()) return std::filesystem::path();
+  const std::filesystem::path besideProgram = ProgramPath().parent_path() / file;
+  return IsFile(besideProgram) ? besideProgram : std::filesystem::path();
+}
 
 // The file is checked as every front end checks it before the device has
 // it; the device is handed the file's openable form in the system's wide
