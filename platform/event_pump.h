@@ -80,8 +80,10 @@ class EventPumpPlatform : public MessageQueuePlatform, public PhraseWaiter {
   // waiting game costs no CPU; answering sooner keeps the next tone prompt.
   static constexpr int kAudioIdleReleaseMs = 1000;
 
-  void WaitForMessage() final;
-  void SleepMs(unsigned milliseconds) final;
+  // Not final: a backend (or a test's player built on one) that watches
+  // these waits overrides them and calls these.
+  void WaitForMessage() override;
+  void SleepMs(unsigned milliseconds) override;
   // In this order: a request to end the program (close, Alt+F4, Ctrl+Break,
   // quit), then a key when keys cut speech (ApplySoundSettings), then the
   // phrase heard or its device lost, then limitMs.

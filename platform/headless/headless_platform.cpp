@@ -44,7 +44,7 @@ void HeadlessPlatform::Script(const std::vector<ScriptedMessage>& messages) {
   for (const ScriptedMessage& message : messages) Script(message);
 }
 
-void HeadlessPlatform::ReleaseDueMessages() {
+void HeadlessPlatform::GatherInput() {
   auto due = pending_.begin();
   while (due != pending_.end() && due->atMs <= nowMs_) {
     Post(due->message, due->modifiers);
@@ -69,12 +69,19 @@ void HeadlessPlatform::Record(std::string what) {
 
 // ---- Messages -----------------------------------------------------------
 
-void HeadlessPlatform::WaitForMessage() {
-  ReleaseDueMessages();
-  if (HasMessageReady()) return;
-  if (pending_.empty()) throw ScriptExhausted();
-  nowMs_ = std::max(nowMs_, pending_.front().atMs);
-  ReleaseDueMessages();
+void HeadlessPlatform::WaitForEvents(int timeoutMs) {
+  if (timeoutMs == kNoTimeLimit) {
+    // A sound that ends makes no message: only input ends this wait.
+    if (pending_.empty()) throw ScriptExhausted();
+    nowMs_ = std::max(nowMs_, pending_.front().atMs);
+    return;
+  }
+  uint64_t wakeMs = nowMs_ + static_cast<uint64_t>(std::max(timeoutMs, 0));
+  if (!pending_.empty()) wakeMs = std::min(wakeMs, std::max(nowMs_, pending_.front().atMs));
+  for (const std::optional<uint64_t>& change : {spanEndMs_, deviceLostMs_}) {
+    if (change && *change > nowMs_) wakeMs = std::min(wakeMs, *change);
+  }
+  nowMs_ = wakeMs;
 }
 
 // ---- Window -------------------------------------------------------------
@@ -323,71 +330,35 @@ audio::SpanStart HeadlessPlatform::PlaySpan(audio::WaveSource& file, int64_t fro
   // Stretched to the speech tempo: (to - from) * 100 / tempo samples, rounded.
   const auto tempo = static_cast<uint64_t>(std::max(sound_.speechTempoPercent, 1));
   const uint64_t samples = (static_cast<uint64_t>(to - from) * 100u + tempo / 2) / tempo;
-  spanMs_ = samples * 1000u / static_cast<uint64_t>(file.Layout().rate);
+  const uint64_t spanMs = samples * 1000u / static_cast<uint64_t>(file.Layout().rate);
   spans_.push_back(SpanPlayed{static_cast<long>(from), static_cast<long>(to), nowMs_,
-                              nowMs_ + spanMs_});
+                              nowMs_ + spanMs});
+  spanEndMs_.reset();
+  if (options_.spanEndReported) spanEndMs_ = nowMs_ + spanMs;
+  deviceLostMs_.reset();
+  if (options_.deviceLostAfterMs) deviceLostMs_ = nowMs_ + *options_.deviceLostAfterMs;
   return audio::SpanStart::Started;
 }
 
 void HeadlessPlatform::ApplySoundSettings(const SoundSettings& settings) {
   sound_ = settings;
   speech_.SetSpeechTempo(settings.speechTempoPercent);
+  EventPumpPlatform::ApplySoundSettings(settings);
 }
 
 SpeechWaitEnd HeadlessPlatform::WaitForSpan(uint64_t limitMs) {
-  // Where the wait would end by itself.
-  SpeechWaitEnd reason = SpeechWaitEnd::Heard;
-  uint64_t waitMs = spanMs_;
-  if (!options_.spanEndReported || waitMs > limitMs) {
-    reason = SpeechWaitEnd::TimedOut;
-    waitMs = limitMs;
-  }
-  if (options_.deviceLostAfterMs && *options_.deviceLostAfterMs < waitMs) {
-    reason = SpeechWaitEnd::DeviceLost;
-    waitMs = *options_.deviceLostAfterMs;
-  }
-  uint64_t end = nowMs_ + waitMs;
-  // A request to end that arrives first ends it then; other input stays
-  // queued for after the phrase.
-  if (EndRequestQueued()) {
-    reason = SpeechWaitEnd::EndRequested;
-    end = nowMs_;
-  } else {
-    for (const ScriptedMessage& scripted : pending_) {
-      if (scripted.atMs > end) break;
-      if (IsEndRequest(scripted.message, scripted.modifiers)) {
-        reason = SpeechWaitEnd::EndRequested;
-        end = std::max(nowMs_, scripted.atMs);
-        break;
-      }
-    }
-  }
-  // With keys cutting speech, a key that arrives first ends it then (a
-  // request to end at the same moment still counts as that).
-  if (sound_.keyCutsSpeech) {
-    std::optional<uint64_t> keyAt;
-    if (KeyArrivalQueued()) {
-      keyAt = nowMs_;
-    } else {
-      for (const ScriptedMessage& scripted : pending_) {
-        if (scripted.atMs >= end) break;
-        if (IsKeyArrival(scripted.message)) {
-          keyAt = std::max(nowMs_, scripted.atMs);
-          break;
-        }
-      }
-    }
-    if (keyAt && *keyAt < end) {
-      reason = SpeechWaitEnd::KeyPressed;
-      end = *keyAt;
-    }
-  }
-  nowMs_ = end;
+  const SpeechWaitEnd reason = WaitForPhrase(*this, limitMs);
   if (!spans_.empty()) {
-    spans_.back().endMs = end;
+    spans_.back().endMs = nowMs_;
     spans_.back().cut = reason == SpeechWaitEnd::KeyPressed;
   }
   return reason;
+}
+
+PhraseProgress HeadlessPlatform::Progress() {
+  if (spanEndMs_ && nowMs_ >= *spanEndMs_) return PhraseProgress::Heard;
+  if (deviceLostMs_ && nowMs_ >= *deviceLostMs_) return PhraseProgress::DeviceLost;
+  return PhraseProgress::Playing;
 }
 
 bool HeadlessPlatform::PlayWaveImage(const uint8_t* wave, unsigned flags) {
@@ -428,7 +399,7 @@ bool HeadlessPlatform::PlayTone(audio::PcmClip clip, bool /*loop*/, bool wait) {
 
 void HeadlessPlatform::SleepMs(unsigned milliseconds) {
   Record("sleep " + std::to_string(milliseconds));
-  nowMs_ += milliseconds;
+  EventPumpPlatform::SleepMs(milliseconds);
 }
 
 bool HeadlessPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {

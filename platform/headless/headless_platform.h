@@ -2,6 +2,17 @@
 // that only sleeps, phrases and scripted input move forward; scripted input
 // as the Windows messages a keyboard would produce; and a record of every
 // call that is seen or heard.
+//
+// Implements: GatherInput (the scripted messages due by the virtual clock)
+//   and WaitForEvents (moves the clock to the next scripted message, the
+//   playing phrase's end or loss, or the time limit), the window and its
+//   size limits as Windows proposes them, drawing and sound as records, the
+//   system calls from the options.
+// From the pump / shared pieces: WaitForMessage, SleepMs and the phrase wait
+//   (event_pump.h), the speech command language (audio/speech_commands.h),
+//   sndPlaySound's rules (audio/audio_output.h), the message queue.
+// Cannot: show or sound anything; a wait for input when the script has no
+//   more throws ScriptExhausted instead of waiting for ever.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +24,7 @@
 
 #include "platform/audio/audio_output.h"
 #include "platform/audio/speech_commands.h"
-#include "platform/message_queue_platform.h"
+#include "platform/event_pump.h"
 #include "platform/native_file_system.h"
 
 namespace pinorama::platform {
@@ -90,7 +101,9 @@ struct ToneRecord {
   unsigned flags = 0;
 };
 
-class HeadlessPlatform : public MessageQueuePlatform, private audio::AudioOutput {
+class HeadlessPlatform : public EventPumpPlatform,
+                         private audio::AudioOutput,
+                         private PhraseInProgress {
  public:
   explicit HeadlessPlatform(HeadlessOptions options = {});
 
@@ -129,9 +142,6 @@ class HeadlessPlatform : public MessageQueuePlatform, private audio::AudioOutput
   Point ResizeWindow(int width, int height);
 
   // ---- Platform -------------------------------------------------------
-  // The script is consulted; when nothing is due the clock jumps to the next
-  // scripted message.  Throws ScriptExhausted when nothing would ever come.
-  void WaitForMessage() override;
   Rect BeginRepaint() override;
   void EndRepaint() override;
   SystemMetrics DisplayMetrics() override { return options_.metrics; }
@@ -163,6 +173,7 @@ class HeadlessPlatform : public MessageQueuePlatform, private audio::AudioOutput
   SpeechWaitEnd LastSpeechWaitEnd() override { return speech_.LastWaitEnd(); }
   void ApplySoundSettings(const SoundSettings& settings) override;
   const SoundSettings& AppliedSoundSettings() const { return sound_; }
+  // Recorded, then slept on the virtual clock.
   void SleepMs(unsigned milliseconds) override;
   uint64_t MonotonicMs() override { return nowMs_; }
   LocalDateTime LocalNow() override { return options_.now; }
@@ -176,7 +187,12 @@ class HeadlessPlatform : public MessageQueuePlatform, private audio::AudioOutput
  protected:
   Rect ClientRect() override;
   // Scripted messages whose time has come are queued.
-  void GatherInput() override { ReleaseDueMessages(); }
+  void GatherInput() override;
+  // The clock jumps to the next scripted message, the playing phrase's end
+  // or loss, or the time limit, whichever comes first.  Without a limit only
+  // input can end the wait: with no more of it in the script, throws
+  // ScriptExhausted (the program would wait for ever).
+  void WaitForEvents(int timeoutMs) override;
 
  private:
   // AudioOutput: the speech file is a stand-in of the options' length and
@@ -188,10 +204,10 @@ class HeadlessPlatform : public MessageQueuePlatform, private audio::AudioOutput
   void StopSpan() override {}
   bool PlayTone(audio::PcmClip clip, bool loop, bool wait) override;
   void StopTone() override;
+  // PhraseInProgress: the span started last, on the virtual clock.
+  PhraseProgress Progress() override;
 
   void Record(std::string what);
-  // Moves scripted messages whose time has come into the queue.
-  void ReleaseDueMessages();
   // Asks the procedure for the size limits, starting from what Windows
   // would propose for this display.
   MinMaxInfo QueryMinMaxInfo();
@@ -223,7 +239,10 @@ class HeadlessPlatform : public MessageQueuePlatform, private audio::AudioOutput
   Point maximizedSize_{};
   Point maximizedPosition_{};
   audio::SpeechCommands speech_{*this, std::cerr};
-  uint64_t spanMs_ = 0;  // length of the span started last
+  // When the span started last ends (nullopt: the device never says) and
+  // when its device is lost (nullopt: never).
+  std::optional<uint64_t> spanEndMs_;
+  std::optional<uint64_t> deviceLostMs_;
   const uint8_t* toneImage_ = nullptr;  // the image PlayWaveImage hands on
   unsigned toneFlags_ = 0;
   NativeFileSystem nativeFiles_;

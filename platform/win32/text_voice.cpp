@@ -1,16 +1,8 @@
 #include "platform/win32/text_voice.h"
 
-#include <algorithm>
-
 #include "platform/windows1252.h"
 
 namespace pinorama::platform {
-namespace {
-
-// How often Done is looked at for a voice without an end event.
-constexpr uint64_t kDonePollMs = 50;
-
-}  // namespace
 
 std::wstring WideFromUtf8(std::string_view text) {
   std::wstring wide;
@@ -27,26 +19,12 @@ std::wstring WideFromUtf8(std::string_view text) {
 }
 
 std::optional<SpeechWaitEnd> SayAndWait(TextVoice& voice, std::string_view utf8, uint64_t limitMs,
-                                        bool keysCutSpeech, SpokenTextCuts& cuts) {
+                                        PhraseWaiter& waiter) {
   if (!voice.Speak(WideFromUtf8(utf8))) return std::nullopt;
-  const uint64_t deadline = ::GetTickCount64() + limitMs;
-  const auto cut = [&voice](SpeechWaitEnd why) {
-    voice.Purge();
-    return why;
-  };
-  for (;;) {
-    if (cuts.EndRequested()) return cut(SpeechWaitEnd::EndRequested);
-    if (keysCutSpeech && cuts.KeyArrived()) return cut(SpeechWaitEnd::KeyPressed);
-    if (voice.Done()) return SpeechWaitEnd::Heard;
-    const uint64_t now = ::GetTickCount64();
-    if (now >= deadline) return cut(SpeechWaitEnd::TimedOut);
-    // Woken by input for the window, by the voice's end, or by the limit.
-    HANDLE done = voice.DoneEvent();
-    uint64_t timeout = deadline - now;
-    if (done == nullptr) timeout = std::min(timeout, kDonePollMs);
-    ::MsgWaitForMultipleObjects(done != nullptr ? 1 : 0, done != nullptr ? &done : nullptr, FALSE,
-                                static_cast<DWORD>(timeout), QS_ALLINPUT);
-  }
+  VoicePhrase phrase(voice);
+  const SpeechWaitEnd end = waiter.WaitForPhrase(phrase, limitMs);
+  if (end != SpeechWaitEnd::Heard) voice.Purge();
+  return end;
 }
 
 }  // namespace pinorama::platform

@@ -1,7 +1,8 @@
 // A voice of the system that says text while the game goes on (SAPI's
-// voice, win32/sapi_voice.h), and the wait for what it says: as the speech
-// file's spans are waited for, bounded, cut by a key where keys cut speech
-// and at once by a request to end the program.
+// voice, win32/sapi_voice.h, or the running screen reader), and the wait
+// for what it says: the event pump's phrase wait, as for the speech file's
+// spans (bounded, cut by a key where keys cut speech and at once by a
+// request to end the program).
 #pragma once
 
 #include "platform/win32/windows_api.h"
@@ -11,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/event_pump.h"
 
 namespace pinorama::platform {
 
@@ -30,25 +31,25 @@ class TextVoice {
   virtual void Purge() = 0;
 };
 
-// What may end the wait early, as the window's queue knows it.
-class SpokenTextCuts {
+// What is being said, as the pump's phrase wait asks after it.
+class VoicePhrase final : public PhraseInProgress {
  public:
-  // Each takes the input that has arrived into the queue first.
-  virtual bool EndRequested() = 0;
-  virtual bool KeyArrived() = 0;
+  explicit VoicePhrase(TextVoice& voice) : voice_(voice) {}
+  PhraseProgress Progress() override {
+    return voice_.Done() ? PhraseProgress::Heard : PhraseProgress::Playing;
+  }
 
- protected:
-  ~SpokenTextCuts() = default;
+ private:
+  TextVoice& voice_;
 };
 
 // The system's wide form of UTF-8 text; a malformed sequence becomes U+FFFD.
 std::wstring WideFromUtf8(std::string_view text);
 
-// Says the text and waits for its end, no longer than limitMs.  In this
-// order: a request to end the program, then a key when keysCutSpeech, then
-// the voice's end, then the limit.  Every end but Heard has purged the
-// voice.  nullopt when the voice refused the text.
+// Says the text and waits for its end through the waiter, no longer than
+// limitMs.  Every end but Heard has purged the voice.  nullopt when the
+// voice refused the text.
 std::optional<SpeechWaitEnd> SayAndWait(TextVoice& voice, std::string_view utf8, uint64_t limitMs,
-                                        bool keysCutSpeech, SpokenTextCuts& cuts);
+                                        PhraseWaiter& waiter);
 
 }  // namespace pinorama::platform

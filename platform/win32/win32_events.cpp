@@ -1,5 +1,6 @@
 // The Windows platform's input: the native window procedure, which turns
-// the system's messages into messages of the shared queue, and the pump.
+// the system's messages into messages of the shared queue, and the two
+// calls the event pump is built on.
 #include <algorithm>
 
 #include "platform/win32/win32_platform_impl.h"
@@ -44,12 +45,28 @@ void Win32Platform::GatherInput() {
   }
 }
 
-void Win32Platform::WaitForMessage() {
-  GatherInput();
-  while (!HasMessageReady()) {
-    ::WaitMessage();
-    GatherInput();
+void Win32Platform::WaitForEvents(int timeoutMs) {
+  int timeout = timeoutMs;
+  if (phraseLookAgainMs_ > 0) {
+    timeout = timeout == kNoTimeLimit ? phraseLookAgainMs_ : std::min(timeout, phraseLookAgainMs_);
   }
+  pumpWait_.Wait(timeout, phraseEnd_);
+}
+
+SpeechWaitEnd Win32Platform::WaitForWatchedPhrase(PhraseInProgress& phrase, uint64_t limitMs,
+                                                  HANDLE endEvent, int lookAgainMs) {
+  struct Watch {
+    Watch(Win32Platform& owner, HANDLE event, int lookMs) : platform(owner) {
+      platform.phraseEnd_ = event;
+      platform.phraseLookAgainMs_ = lookMs;
+    }
+    ~Watch() {
+      platform.phraseEnd_ = nullptr;
+      platform.phraseLookAgainMs_ = 0;
+    }
+    Win32Platform& platform;
+  } watch(*this, endEvent, lookAgainMs);
+  return WaitForPhrase(phrase, limitMs);
 }
 
 LRESULT CALLBACK Win32Platform::WindowProc(HWND window, UINT message, WPARAM wParam,

@@ -2,6 +2,12 @@
 // winmm (the waveaudio device), tones through sndPlaySound with a memory
 // image.
 //
+// The game's speech commands are run by the one command language
+// (audio/speech_commands.h: its aliases, time formats and ranges); the
+// device is sent only what that language asks of the output: open the
+// speech file under an alias of its own, play a span with a notification,
+// ask its mode, stop, close.
+//
 // The speech file is checked as every front end checks it; when the game
 // has to go on without it (not found, unreadable or refused), a box says so
 // once.  The device gets the file's path in the system's wide form, short
@@ -22,16 +28,14 @@
 #include <mmsystem.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <variant>
 
-#include "platform/audio/mci_command.h"
 #include "platform/audio/rendered_speech.h"
 #include "platform/audio/speech_commands.h"
-#include "platform/audio/speech_rate.h"
 #include "platform/audio/volume.h"
 
 namespace pinorama::platform {
@@ -40,14 +44,6 @@ namespace {
 bool IsFile(const std::filesystem::path& path) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-// The command language's aliases are not case-sensitive.
-std::string AliasKey(const std::string& alias) {
-  std::string key = alias;
-  std::transform(key.begin(), key.end(), key.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return key;
 }
 
 // The form of a path that the multimedia commands and every file call can
@@ -67,6 +63,10 @@ std::filesystem::path OpenableForm(const std::filesystem::path& path) {
   }
 }
 
+// How often a playing span's device is asked for its mode, beside its
+// notification.
+constexpr int kDeviceLookAgainMs = 100;
+
 constexpr wchar_t kNoSpeechMissing[] =
     L"O arquivo de fala ajj.dat n\u00E3o foi encontrado ao lado do jogo.\nO jogo continua sem fala.";
 constexpr wchar_t kNoSpeechUnreadable[] =
@@ -74,6 +74,36 @@ constexpr wchar_t kNoSpeechUnreadable[] =
 constexpr wchar_t kNoSpeechRefused[] =
     L"O arquivo de fala ajj.dat n\u00E3o \u00E9 o deste jogo: est\u00E1 danificado ou em outro formato.\n"
     L"O jogo continua sem fala.";
+
+void SendToDevice(const std::string& command) { ::mciSendStringA(command.c_str(), nullptr, 0, nullptr); }
+
+// The speech file open as a waveaudio device (positions in samples), and
+// read from when a span is rendered.  The span rendered last plays under an
+// alias of its own; it goes before the device, with the device's alias.
+class DeviceSpeechFile final : public audio::WaveSource {
+ public:
+  DeviceSpeechFile(std::string alias, std::string name, std::unique_ptr<audio::PcmWaveFile> file)
+      : alias_(std::move(alias)), name_(std::move(name)), file_(std::move(file)) {}
+  ~DeviceSpeechFile() override {
+    rendered.reset();
+    SendToDevice("close " + alias_);
+  }
+  DeviceSpeechFile(const DeviceSpeechFile&) = delete;
+  DeviceSpeechFile& operator=(const DeviceSpeechFile&) = delete;
+
+  const audio::WaveLayout& Layout() const override { return file_->Layout(); }
+  std::optional<audio::PcmClip> Read(int64_t from, int64_t to) override { return file_->Read(from, to); }
+  const std::string& Alias() const { return alias_; }
+  // Where it was found, for messages.
+  const std::string& Name() const { return name_; }
+
+  std::unique_ptr<RenderedSpeechFile> rendered;
+
+ private:
+  const std::string alias_;
+  const std::string name_;
+  const std::unique_ptr<audio::PcmWaveFile> file_;
+};
 
 }  // namespace
 
@@ -90,50 +120,47 @@ std::filesystem::path Win32Platform::SpeechFilePath(const std::string& name) {
 // The file is checked as every front end checks it before the device has
 // it; the device is handed the file's openable form in the system's wide
 // command language.
-unsigned Win32Platform::OpenSpeechFile(const audio::MciCommand& open, char* reply, unsigned replyCapacity) {
-  const std::filesystem::path found = SpeechFilePath(open.file);
+std::variant<std::unique_ptr<audio::WaveSource>, audio::WaveFileError> Win32Platform::OpenWaveFile(
+    std::string_view name) {
+  const std::filesystem::path found = SpeechFilePath(std::string(name));
   if (found.empty()) {
-    TellNoSpeech(open.file, "is not in the current folder nor beside the program", kNoSpeechMissing);
-    return audio::kMciErrorFileNotFound;
+    TellNoSpeech(std::string(name), "is not in the current folder nor beside the program", kNoSpeechMissing);
+    return audio::WaveFileError::Missing;
   }
   const std::filesystem::path path = OpenableForm(found);
   auto opened = audio::PcmWaveFile::Open(path);
-  std::unique_ptr<audio::PcmWaveFile> file;
-  if (auto* readable = std::get_if<std::unique_ptr<audio::PcmWaveFile>>(&opened)) file = std::move(*readable);
-  if (!file && std::get<audio::WaveFileError>(opened) == audio::WaveFileError::Missing) {
-    TellNoSpeech(AnsiText(found.native()), "cannot be read", kNoSpeechUnreadable);
-    return audio::kMciErrorFileNotFound;
+  auto* readable = std::get_if<std::unique_ptr<audio::PcmWaveFile>>(&opened);
+  if (readable == nullptr) {
+    if (std::get<audio::WaveFileError>(opened) == audio::WaveFileError::Missing) {
+      TellNoSpeech(AnsiText(found.native()), "cannot be read", kNoSpeechUnreadable);
+    } else {
+      TellNoSpeech(std::string(), std::string(), kNoSpeechRefused);
+    }
+    return std::get<audio::WaveFileError>(opened);
   }
-  const std::string fault =
-      audio::SpeechFileFault(file ? std::optional<audio::WaveLayout>(file->Layout()) : std::nullopt);
-  if (!fault.empty()) {
-    TellNoSpeech(AnsiText(found.native()), fault, kNoSpeechRefused);
-    return audio::kMciErrorInvalidFile;
+  std::unique_ptr<audio::PcmWaveFile> file = std::move(*readable);
+  // A file of another layout is refused by the command language, which
+  // names the fault; the box is this front end's.
+  if (!audio::SpeechFileFault(file->Layout()).empty()) {
+    TellNoSpeech(std::string(), std::string(), kNoSpeechRefused);
+    return std::unique_ptr<audio::WaveSource>(std::move(file));
   }
 
-  const std::wstring command =
-      L"open \"" + path.native() + L"\" type waveaudio alias " + WideText(open.alias);
-  std::wstring wideReply(replyCapacity, L'\0');
-  const unsigned result = ::mciSendStringW(command.c_str(), replyCapacity > 0 ? wideReply.data() : nullptr,
-                                           replyCapacity, nullptr);
-  if (reply != nullptr && replyCapacity > 0) {
-    const std::string narrowReply = AnsiText(wideReply.c_str());
-    narrowReply.copy(reply, replyCapacity - 1);
-    reply[std::min<size_t>(narrowReply.size(), replyCapacity - 1)] = '\0';
-  }
-  if (result == 0) {
-    SpeechAlias& alias = speechAliases_[AliasKey(open.alias)];
-    alias = SpeechAlias{};
-    alias.path = path;
-    alias.file = std::move(file);
-  }
-  return result;
+  const std::string alias = "fala" + std::to_string(++devicesOpened_);
+  const std::wstring open = L"open \"" + path.native() + L"\" type waveaudio alias " + WideText(alias);
+  if (::mciSendStringW(open.c_str(), nullptr, 0, nullptr) != 0) return audio::WaveFileError::Missing;
+  // Owned from here, so that the device is closed whatever follows.
+  auto device = std::make_unique<DeviceSpeechFile>(alias, AnsiText(found.native()), std::move(file));
+  SendToDevice("set " + alias + " time format samples");
+  return std::unique_ptr<audio::WaveSource>(std::move(device));
 }
 
 void Win32Platform::TellNoSpeech(const std::string& file, const std::string& fault, const wchar_t* boxText) {
   if (noSpeechTold_) return;
   noSpeechTold_ = true;
-  std::cerr << "pinorama: the speech file " << file << ' ' << fault << "; the game goes on without speech\n";
+  if (!fault.empty()) {
+    std::cerr << "pinorama: the speech file " << file << ' ' << fault << "; the game goes on without speech\n";
+  }
   // Nobody sees a Windows program's standard error: the box is what the
   // player (and the screen reader) meets.
   ::MessageBoxW(window_, boxText, L"Fala do jogo", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
@@ -146,88 +173,54 @@ bool Win32Platform::SpeechIsRendered() const {
 }
 
 unsigned Win32Platform::SendSpeechCommand(const char* command, char* reply, unsigned replyCapacity) {
-  using audio::kMciErrorFileNotFound;
-  using audio::kMciErrorUnrecognizedCommand;
-  using audio::MciCommand;
-  using audio::ParseMciCommand;
-  if (reply != nullptr && replyCapacity > 0) reply[0] = '\0';
-  const std::optional<MciCommand> parsed = ParseMciCommand(command);
-  if (!parsed) return kMciErrorUnrecognizedCommand;
-  switch (parsed->verb) {
-    case MciCommand::Verb::Open:
-      return OpenSpeechFile(*parsed, reply, replyCapacity);
-    case MciCommand::Verb::SetTimeFormatSamples: {
-      const unsigned result = ::mciSendStringA(command, reply, replyCapacity, nullptr);
-      const auto opened = speechAliases_.find(AliasKey(parsed->alias));
-      if (result == 0 && opened != speechAliases_.end()) opened->second.samplesFormat = true;
-      return result;
-    }
-    case MciCommand::Verb::Play: {
-      const auto opened = speechAliases_.find(AliasKey(parsed->alias));
-      if (SpeechIsRendered() && opened != speechAliases_.end() && RenderSpan(opened->second, *parsed)) {
-        return PlayRendered(*opened->second.rendered, parsed->wait, reply, replyCapacity);
-      }
-      lastWaitEnd_ = SpeechWaitEnd::Heard;
-      if (!parsed->wait || window_ == nullptr) break;
-      // The span's length in samples of the speech file's rate.
-      const uint64_t spanMs =
-          parsed->to > parsed->from
-              ? static_cast<uint64_t>(parsed->to - parsed->from) * 1000 / audio::kSpeechFileSampleRate
-              : 0;
-      return PlayAndWait(parsed->alias,
-                         " from " + std::to_string(parsed->from) + " to " + std::to_string(parsed->to), spanMs,
-                         reply, replyCapacity);
-    }
-    case MciCommand::Verb::Close:
-      // The rendered span's alias and file go before the speech file's.
-      speechAliases_.erase(AliasKey(parsed->alias));
-      break;
-  }
-  lastWaitEnd_ = SpeechWaitEnd::Heard;
-  return ::mciSendStringA(command, reply, replyCapacity, nullptr);
+  return commands_.Run(command, reply, replyCapacity);
 }
 
-// Renders the span a play command names into its own file; false where the
-// span is to play from the speech file instead.
-bool Win32Platform::RenderSpan(SpeechAlias& alias, const audio::MciCommand& play) {
-  alias.rendered.reset();
-  if (!alias.file) {
-    auto opened = audio::PcmWaveFile::Open(alias.path);
-    if (auto* file = std::get_if<std::unique_ptr<audio::PcmWaveFile>>(&opened)) {
-      alias.file = std::move(*file);
-    } else {
-      ReportRenderFailure("cannot read " + AnsiText(alias.path.native()));
-      return false;
-    }
+// Frames [from, to) of the file: rendered at the player's speed and volume
+// into a file of its own where they are not the normal ones, else from the
+// speech file itself.  With a window, the device tells it when the span
+// ends (MM_MCINOTIFY), which wakes the pump.
+audio::SpanStart Win32Platform::PlaySpan(audio::WaveSource& file, int64_t from, int64_t to) {
+  // Every file the command language plays was opened as a device here.
+  auto& device = static_cast<DeviceSpeechFile&>(file);
+  device.rendered.reset();
+  if (SpeechIsRendered()) device.rendered = RenderSpan(file, device.Alias(), device.Name(), from, to);
+  std::string play;
+  if (device.rendered) {
+    playingAlias_ = device.rendered->Alias();
+    playingMs_ = device.rendered->LengthMs();
+    play = "play " + playingAlias_ + " from 0";
+  } else {
+    playingAlias_ = device.Alias();
+    playingMs_ = static_cast<uint64_t>(to - from) * 1000 / static_cast<uint64_t>(file.Layout().rate);
+    play = "play " + playingAlias_ + " from " + std::to_string(from) + " to " + std::to_string(to);
   }
-  const audio::WaveLayout& layout = alias.file->Layout();
-  int64_t from = play.from, to = play.to;
-  if (!alias.samplesFormat) {  // milliseconds
-    from = from * layout.rate / 1000;
-    to = to * layout.rate / 1000;
-  }
-  // A span outside the file: the device answers for it as it always has.
-  if (from >= to || to > layout.Frames()) return false;
-  const std::optional<audio::PcmClip> span = alias.file->Read(from, to);
+  if (window_ != nullptr) play += " notify";
+  return ::mciSendStringA(play.c_str(), nullptr, 0, window_) == 0 ? audio::SpanStart::Started
+                                                                  : audio::SpanStart::NoDevice;
+}
+
+std::unique_ptr<RenderedSpeechFile> Win32Platform::RenderSpan(audio::WaveSource& file,
+                                                              const std::string& deviceAlias,
+                                                              const std::string& name, int64_t from, int64_t to) {
+  const std::optional<audio::PcmClip> span = file.Read(from, to);
   if (!span) {
-    ReportRenderFailure("cannot read " + AnsiText(alias.path.native()));
-    return false;
+    ReportRenderFailure("cannot read " + name);
+    return nullptr;
   }
   const std::optional<std::vector<uint8_t>> image =
       audio::RenderSpeechSpan(*span, sound_.speechTempoPercent, sound_.speechVolumePercent);
   if (!image) {
-    ReportRenderFailure(AnsiText(alias.path.native()) + " is not 16-bit mono speech");
-    return false;
+    ReportRenderFailure(name + " is not 16-bit mono speech");
+    return nullptr;
   }
   const uint64_t frames = (image->size() - audio::kWaveHeaderBytes) / 2;
-  const uint64_t lengthMs = frames * 1000 / static_cast<uint64_t>(layout.rate);
+  const uint64_t lengthMs = frames * 1000 / static_cast<uint64_t>(file.Layout().rate);
   std::string why;
-  alias.rendered = RenderedSpeechFile::Open(*image, play.alias + "_ajustada", lengthMs, why);
-  if (!alias.rendered) {
-    ReportRenderFailure(why);
-    return false;
-  }
-  return true;
+  std::unique_ptr<RenderedSpeechFile> rendered =
+      RenderedSpeechFile::Open(*image, deviceAlias + "_ajustada", lengthMs, why);
+  if (!rendered) ReportRenderFailure(why);
+  return rendered;
 }
 
 void Win32Platform::ReportRenderFailure(const std::string& why) {
@@ -236,62 +229,42 @@ void Win32Platform::ReportRenderFailure(const std::string& why) {
   std::cerr << "pinorama: speech plays at the normal speed and volume: " << why << '\n';
 }
 
-unsigned Win32Platform::PlayRendered(const RenderedSpeechFile& rendered, bool wait, char* reply,
-                                     unsigned replyCapacity) {
-  if (wait && window_ != nullptr) {
-    return PlayAndWait(rendered.Alias(), " from 0", rendered.LengthMs(), reply, replyCapacity);
-  }
-  lastWaitEnd_ = SpeechWaitEnd::Heard;
-  const std::string play = "play " + rendered.Alias() + " from 0" + (wait ? " wait" : "");
-  return ::mciSendStringA(play.c_str(), reply, replyCapacity, nullptr);
-}
-
-// "play ... wait" that a request to end the program cuts short: the span is
-// played with a notification to the window (which wakes the wait when the
-// span ends; the device's mode says whether it has), and meanwhile the
-// system's messages are taken into the queue (none is dispatched to the
-// console) and looked at for a close, Alt+F4, Ctrl+Break or quit, and for a
-// key when the player lets keys cut speech short.  The wait is bounded by
-// the span's length and a margin.
-unsigned Win32Platform::PlayAndWait(const std::string& alias, const std::string& range, uint64_t spanMs,
-                                    char* reply, unsigned replyCapacity) {
-  lastWaitEnd_ = SpeechWaitEnd::Heard;
-  const std::string start = "play " + alias + range + " notify";
-  const unsigned result = ::mciSendStringA(start.c_str(), reply, replyCapacity, window_);
-  if (result != 0) return result;
-
-  const uint64_t deadline = ::GetTickCount64() + spanMs + 1000;
-  const std::string stop = "stop " + alias;
-  const std::string mode = "status " + alias + " mode";
-  for (;;) {
-    GatherInput();
-    if (EndRequestQueued()) {
-      ::mciSendStringA(stop.c_str(), nullptr, 0, nullptr);
-      lastWaitEnd_ = SpeechWaitEnd::EndRequested;
-      return 0;
-    }
-    if (sound_.keyCutsSpeech && KeyArrivalQueued()) {
-      ::mciSendStringA(stop.c_str(), nullptr, 0, nullptr);
-      lastWaitEnd_ = SpeechWaitEnd::KeyPressed;
-      return 0;
-    }
+// "play ... wait": the pump's phrase wait, which a request to end the
+// program (and a key, where keys cut speech) cuts short.  The device's
+// notification wakes it when the span ends; its mode says whether it has,
+// and is looked at now and then as well, in case the notification never
+// comes (or there is no window to send it to).  Meanwhile the system's
+// messages are taken into the queue; none is dispatched to the console.
+SpeechWaitEnd Win32Platform::WaitForSpan(uint64_t limitMs) {
+  struct DevicePhrase final : PhraseInProgress {
+    explicit DevicePhrase(const std::string& alias) : mode("status " + alias + " mode") {}
     // Only "stopped" is the end: the device may say "seeking" or "not ready"
     // on its way to playing.  A device that cannot say is taken as done.
-    char state[32] = {};
-    if (::mciSendStringA(mode.c_str(), state, sizeof state, nullptr) != 0 ||
-        std::string(state) == "stopped") {
-      return 0;
+    PhraseProgress Progress() override {
+      char state[32] = {};
+      if (::mciSendStringA(mode.c_str(), state, sizeof state, nullptr) != 0 ||
+          std::string(state) == "stopped") {
+        return PhraseProgress::Heard;
+      }
+      return PhraseProgress::Playing;
     }
-    const uint64_t now = ::GetTickCount64();
-    if (now >= deadline) {
-      ::mciSendStringA(stop.c_str(), nullptr, 0, nullptr);
-      lastWaitEnd_ = SpeechWaitEnd::TimedOut;
-      return 0;
-    }
-    const auto timeout = static_cast<DWORD>(std::min<uint64_t>(deadline - now, 100));
-    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, timeout, QS_ALLINPUT);
-  }
+    const std::string mode;
+  } phrase(playingAlias_);
+  // The limit allows for the span at the player's speed; a span that could
+  // not be rendered plays at the normal one, and is waited for as long.
+  const uint64_t limit = std::max(limitMs, playingMs_ + audio::kSpanWaitMarginMs);
+  return WaitForWatchedPhrase(phrase, limit, nullptr, kDeviceLookAgainMs);
 }
+
+void Win32Platform::StopSpan() {
+  if (!playingAlias_.empty()) SendToDevice("stop " + playingAlias_);
+}
+
+// Tones go to the system's sndPlaySound with the console's own image
+// (PlayWaveImage); the command language never plays one.
+bool Win32Platform::PlayTone(audio::PcmClip /*clip*/, bool /*loop*/, bool /*wait*/) { return false; }
+
+void Win32Platform::StopTone() { ::sndPlaySoundA(nullptr, 0); }
 
 // Any call stops the sound that is playing, so the previous scaled copy is
 // let go only after it.

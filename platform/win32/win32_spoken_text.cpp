@@ -15,6 +15,9 @@
 namespace pinorama::platform {
 namespace {
 
+// How often a voice without an end event is asked whether it is done.
+constexpr int kVoiceLookAgainMs = 50;
+
 constexpr wchar_t kNoWindowsVoice[] =
     L"A voz do Windows n\u00E3o p\u00F4de falar.\nO jogo fala com a sua pr\u00F3pria voz.";
 
@@ -33,20 +36,17 @@ std::optional<SpeechWaitEnd> Win32Platform::SayPhraseText(std::string_view text)
     }
   }
   if (textVoice_) {
-    struct QueueCuts final : SpokenTextCuts {
-      explicit QueueCuts(Win32Platform& owner) : platform(owner) {}
-      bool EndRequested() override {
-        platform.GatherInput();
-        return platform.EndRequestQueued();
-      }
-      bool KeyArrived() override {
-        platform.GatherInput();
-        return platform.KeyArrivalQueued();
+    // Woken by the voice's end event; a voice without one is looked at now
+    // and then.
+    struct Waiter final : PhraseWaiter {
+      explicit Waiter(Win32Platform& owner, TextVoice& voice) : platform(owner), event(voice.DoneEvent()) {}
+      SpeechWaitEnd WaitForPhrase(PhraseInProgress& phrase, uint64_t limitMs) override {
+        return platform.WaitForWatchedPhrase(phrase, limitMs, event, event != nullptr ? 0 : kVoiceLookAgainMs);
       }
       Win32Platform& platform;
-    } cuts(*this);
-    const std::optional<SpeechWaitEnd> end =
-        SayAndWait(*textVoice_, text, SpokenTextLimitMs(text), sound_.keyCutsSpeech, cuts);
+      const HANDLE event;
+    } waiter(*this, *textVoice_);
+    const std::optional<SpeechWaitEnd> end = SayAndWait(*textVoice_, text, SpokenTextLimitMs(text), waiter);
     if (end) return end;
     why = screenReader_ != nullptr ? "the screen reader's notification was refused" : "the SAPI voice refused to speak";
     screenReader_ = nullptr;

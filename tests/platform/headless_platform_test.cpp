@@ -6,8 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/headless/keyboard_script.h"
 #include "platform/audio/mci_command.h"
+#include "platform/audio/speech_commands.h"
+#include "platform/headless/keyboard_script.h"
 
 namespace pinorama::platform {
 namespace {
@@ -107,6 +108,54 @@ TEST(HeadlessClock, KeysPressedDuringASpanArriveAfterIt) {
   EXPECT_EQ(TakeChar(platform), 'x');
   EXPECT_EQ(platform.Log().back().timeMs, 589u);
   EXPECT_EQ(platform.LogLines("mci ").size(), 4u);
+}
+
+// The clock of a phrase wait stops at whatever ends it first, and says why.
+TEST(HeadlessClock, APhraseWaitEndsAtTheFirstThingThatEndsIt) {
+  constexpr uint64_t kSpanMs = 1000;  // 22050 samples
+  const KeyScript keyAt300 = PressKey(vk::Left, 0, 300);
+  struct Case {
+    const char* name;
+    KeyScript input;
+    bool keysCutSpeech = false;
+    bool spanEndReported = true;
+    std::optional<uint64_t> deviceLostAfterMs;
+    SpeechWaitEnd expected;
+    uint64_t endsAtMs;
+  };
+  const Case cases[] = {
+      {"heard to its end", {}, true, true, std::nullopt, SpeechWaitEnd::Heard, kSpanMs},
+      {"a key cuts it where keys cut", keyAt300, true, true, std::nullopt, SpeechWaitEnd::KeyPressed, 300},
+      {"a key waits where keys do not cut", keyAt300, false, true, std::nullopt, SpeechWaitEnd::Heard, kSpanMs},
+      {"a key after its end", PressKey(vk::Left, 0, 1500), true, true, std::nullopt, SpeechWaitEnd::Heard,
+       kSpanMs},
+      {"a close before a key at the same moment",
+       KeyScript{ScriptedMessage{Message{msg::Close, 0, 0}, 0, 300}} + keyAt300, true, true, std::nullopt,
+       SpeechWaitEnd::EndRequested, 300},
+      {"the device lost", {}, false, true, 400, SpeechWaitEnd::DeviceLost, 400},
+      {"an end never reported: the bound", {}, false, false, std::nullopt, SpeechWaitEnd::TimedOut,
+       kSpanMs + kSpanWaitMarginMs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HeadlessOptions options;
+    options.spanEndReported = c.spanEndReported;
+    options.deviceLostAfterMs = c.deviceLostAfterMs;
+    HeadlessPlatform platform(options);
+    SoundSettings settings;
+    settings.keyCutsSpeech = c.keysCutSpeech;
+    platform.ApplySoundSettings(settings);
+    platform.Script(c.input);
+    char reply[80];
+    ASSERT_EQ(platform.SendSpeechCommand("open ajj.dat type waveaudio alias a", reply, 80), 0u);
+    ASSERT_EQ(platform.SendSpeechCommand("set a time format samples", reply, 80), 0u);
+    ASSERT_EQ(platform.SendSpeechCommand("play a from 0 to 22050 wait", reply, 80), 0u);
+    EXPECT_EQ(platform.LastSpeechWaitEnd(), c.expected);
+    EXPECT_EQ(platform.Now(), c.endsAtMs);
+    ASSERT_EQ(platform.Spans().size(), 1u);
+    EXPECT_EQ(platform.Spans()[0].endMs, c.endsAtMs);
+    EXPECT_EQ(platform.Spans()[0].cut, c.expected == SpeechWaitEnd::KeyPressed);
+  }
 }
 
 TEST(HeadlessMci, RefusalsCostNoTime) {

@@ -9,10 +9,11 @@
 #include <oleauto.h>
 #include <uiautomationcore.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/headless/headless_platform.h"
 
 namespace pinorama::platform {
 namespace {
@@ -53,11 +54,6 @@ LRESULT WINAPI RecordReturn(HWND window, WPARAM wParam, LPARAM lParam, IRawEleme
   return 1234;
 }
 
-struct NoCuts final : SpokenTextCuts {
-  bool EndRequested() override { return false; }
-  bool KeyArrived() override { return false; }
-};
-
 class ScreenReaderNotifierTest : public testing::Test {
  protected:
   void SetUp() override { record = Record{}; }
@@ -69,11 +65,11 @@ class ScreenReaderNotifierTest : public testing::Test {
 TEST_F(ScreenReaderNotifierTest, EachTextIsRaisedOnTheWindowsElementAndNotWaitedFor) {
   {
     ScreenReaderNotifier notifier(window, Calls());
-    NoCuts cuts;
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(SayAndWait(notifier, "Bem-vindo, n\xC3\xA3o?", 60000, true, cuts), SpeechWaitEnd::Heard);
-    EXPECT_EQ(SayAndWait(notifier, "Strike!", 60000, true, cuts), SpeechWaitEnd::Heard);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    // The event pump's phrase wait, on a clock that only the wait moves.
+    HeadlessPlatform waiter;
+    EXPECT_EQ(SayAndWait(notifier, "Bem-vindo, n\xC3\xA3o?", 60000, waiter), SpeechWaitEnd::Heard);
+    EXPECT_EQ(SayAndWait(notifier, "Strike!", 60000, waiter), SpeechWaitEnd::Heard);
+    EXPECT_EQ(waiter.Now(), 0u);
 
     ASSERT_EQ(record.raised.size(), 2u);
     EXPECT_EQ(record.raised[0].text, L"Bem-vindo, n\u00E3o?");
@@ -120,8 +116,8 @@ TEST_F(ScreenReaderNotifierTest, OnlyUiAutomationsQuestionIsAnsweredWithTheEleme
 TEST_F(ScreenReaderNotifierTest, ARefusedNotificationIsReportedNotWaitedFor) {
   record.raiseAnswer = E_FAIL;
   ScreenReaderNotifier notifier(window, Calls());
-  NoCuts cuts;
-  EXPECT_EQ(SayAndWait(notifier, "Strike!", 60000, true, cuts), std::nullopt);
+  HeadlessPlatform waiter;
+  EXPECT_EQ(SayAndWait(notifier, "Strike!", 60000, waiter), std::nullopt);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // The wait for a phrase said by the Windows voice, through a recording
-// voice: what is said, when it is purged, and why the wait ends.
+// voice and the event pump's phrase wait: what is said, when it is purged,
+// and why the wait ends.
 #include "platform/win32/text_voice.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/keyboard_script.h"
 
 namespace pinorama::platform {
 namespace {
@@ -44,68 +47,45 @@ class RecordingVoice final : public TextVoice {
   const HANDLE done_;
 };
 
-// A key and an end request, each there from the n-th look on (0: never).
-struct ScriptedCuts final : SpokenTextCuts {
-  ScriptedCuts(int keyAt, int endAt) : keyFrom(keyAt), endFrom(endAt) {}
-  bool EndRequested() override { return endFrom != 0 && ++endLooks >= endFrom; }
-  bool KeyArrived() override { return keyFrom != 0 && ++keyLooks >= keyFrom; }
-  const int keyFrom, endFrom;
-  int keyLooks = 0, endLooks = 0;
-};
-
 TEST(TextVoiceWait, SaysTheTextAndEndsAsTheVoiceAndTheQueueSay) {
   using Ends = RecordingVoice::Ends;
+  const KeyScript key = PressKey(vk::Left);
+  const KeyScript close = {ScriptedMessage{Message{msg::Close, 0, 0}}};
   struct Case {
     const char* name;
     Ends ends;
     bool keysCutSpeech;
-    int keyFrom, endFrom;
+    KeyScript input;  // there from the start
     uint64_t limitMs;
     std::optional<SpeechWaitEnd> expected;
     bool purged;
+    uint64_t endsAtMs;  // on the waiter's clock
   };
   const Case cases[] = {
-      {"heard to its end", Ends::AtOnce, true, 0, 0, 10000, SpeechWaitEnd::Heard, false},
-      {"a key cuts it", Ends::Never, true, 1, 0, 60000, SpeechWaitEnd::KeyPressed, true},
-      {"a key waits when keys do not cut", Ends::AtOnce, false, 1, 0, 10000, SpeechWaitEnd::Heard, false},
-      {"an end request cuts it, keys cutting or not", Ends::Never, false, 1, 1, 60000,
-       SpeechWaitEnd::EndRequested, true},
-      {"an end request comes before a key", Ends::Never, true, 1, 1, 60000, SpeechWaitEnd::EndRequested, true},
-      {"a voice that never ends is given up", Ends::Never, true, 0, 0, 150, SpeechWaitEnd::TimedOut, true},
-      {"a refused text is not waited for", Ends::Refuses, true, 1, 1, 60000, std::nullopt, false},
+      {"heard to its end", Ends::AtOnce, true, {}, 10000, SpeechWaitEnd::Heard, false, 0},
+      {"a key cuts it", Ends::Never, true, key, 60000, SpeechWaitEnd::KeyPressed, true, 0},
+      {"a key waits when keys do not cut", Ends::AtOnce, false, key, 10000, SpeechWaitEnd::Heard, false, 0},
+      {"an end request cuts it, keys cutting or not", Ends::Never, false, close + key, 60000,
+       SpeechWaitEnd::EndRequested, true, 0},
+      {"an end request comes before a key", Ends::Never, true, key + close, 60000, SpeechWaitEnd::EndRequested,
+       true, 0},
+      {"a voice that never ends is given up", Ends::Never, true, {}, 150, SpeechWaitEnd::TimedOut, true, 150},
+      {"a refused text is not waited for", Ends::Refuses, true, key + close, 60000, std::nullopt, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RecordingVoice voice(c.ends);
-    ScriptedCuts cuts(c.keyFrom, c.endFrom);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(SayAndWait(voice, "Bem-vindo ao boliche, n\xC3\xA3o?", c.limitMs, c.keysCutSpeech, cuts),
-              c.expected);
+    // The event pump's phrase wait, on a clock that only the wait moves.
+    HeadlessPlatform waiter;
+    SoundSettings settings;
+    settings.keyCutsSpeech = c.keysCutSpeech;
+    waiter.ApplySoundSettings(settings);
+    waiter.Script(c.input);
+    EXPECT_EQ(SayAndWait(voice, "Bem-vindo ao boliche, n\xC3\xA3o?", c.limitMs, waiter), c.expected);
     std::vector<std::wstring> expectedCalls = {L"speak Bem-vindo ao boliche, n\u00E3o?"};
     if (c.purged) expectedCalls.push_back(L"purge");
     EXPECT_EQ(voice.calls, expectedCalls);
-    // Cut at once: nowhere near a limit of 60 s.
-    if (c.limitMs == 60000) {
-      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-    }
-  }
-}
-
-TEST(TextVoiceWait, TheVoicesEndEndsTheWaitWithOrWithoutAnEndEvent) {
-  for (const bool givesEvent : {true, false}) {
-    SCOPED_TRACE(givesEvent ? "woken by the end event" : "the voice looked at now and then");
-    RecordingVoice voice(RecordingVoice::Ends::Never, givesEvent);
-    ScriptedCuts cuts(0, 0);
-    std::thread finisher([&voice] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      voice.Finish();
-    });
-    const auto start = std::chrono::steady_clock::now();
-    // Were the end not heard of, the wait would sleep to its 60 s limit.
-    EXPECT_EQ(SayAndWait(voice, "Strike!", 60000, true, cuts), SpeechWaitEnd::Heard);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-    finisher.join();
-    EXPECT_EQ(voice.calls, std::vector<std::wstring>{L"speak Strike!"});
+    EXPECT_EQ(waiter.Now(), c.endsAtMs);
   }
 }
 
