@@ -158,6 +158,51 @@ TEST(HeadlessClock, APhraseWaitEndsAtTheFirstThingThatEndsIt) {
   }
 }
 
+// The wait of an error box the backend draws itself (the terminal's).
+class BoxWaitPlatform final : public HeadlessPlatform {
+ public:
+  using HeadlessPlatform::HeadlessPlatform;
+  using EventPumpPlatform::WaitForDismissKey;
+};
+
+// Only a key pressed while the box is up takes it away: keys typed ahead
+// stay queued, in order, for after it; other keys pressed meanwhile are the
+// box's; a request to end ends it and stays queued.
+TEST(HeadlessClock, TheErrorBoxTakesOnlyKeysPressedWhileItIsUp) {
+  const KeyScript typedAhead = PressKey(vk::Return, 0, 0) + PressKey('A', 0, 0);
+  struct Case {
+    const char* name;
+    KeyScript input;
+    bool dismissed;
+    uint64_t endsAtMs;
+    std::vector<uint32_t> leftQueued;  // the key-downs and closes, in order
+  };
+  const Case cases[] = {
+      {"Space while up", typedAhead + PressKey(vk::Space, 0, 500), true, 500, {vk::Return, 'A'}},
+      {"a letter, then Escape", typedAhead + PressKey('B', 0, 200) + PressKey(vk::Escape, 0, 400),
+       true, 400, {vk::Return, 'A'}},
+      {"a close", typedAhead + KeyScript{ScriptedMessage{Message{msg::Close, 0, 0}, 0, 300}}, false,
+       300, {vk::Return, 'A', msg::Close}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BoxWaitPlatform platform{HeadlessOptions{}};
+    platform.Script(c.input);
+    EXPECT_EQ(platform.WaitForDismissKey(), c.dismissed);
+    EXPECT_EQ(platform.Now(), c.endsAtMs);
+    std::vector<uint32_t> left;
+    Message message;
+    while (platform.HasQueuedMessage() && platform.TakeMessage(message)) {
+      if (message.message == msg::KeyDown) left.push_back(message.wParam);
+      if (message.message == msg::Close) left.push_back(msg::Close);
+    }
+    EXPECT_EQ(left, c.leftQueued);
+  }
+  BoxWaitPlatform waiting{HeadlessOptions{}};
+  waiting.Script(typedAhead);
+  EXPECT_THROW(waiting.WaitForDismissKey(), ScriptExhausted);
+}
+
 TEST(HeadlessMci, RefusalsCostNoTime) {
   struct Case {
     const char* name;
