@@ -3,25 +3,26 @@
 // every wait), web_sound.cpp (speech and tones) and web_system.cpp.  Not for
 // use outside the browser backend.
 //
-// What it implements of the boundary, and how:
-// - Messages: the page's key events (presses and releases, so the Braille
-//   chord keyboard works), the right button and the pointer for the
-//   magnifier, focus.  Waits go through the event pump: the program sleeps
-//   in a promise (Asyncify) that a queued event, a sound's end or a timer
-//   resolves; nothing runs while the game waits.
-// - Window: a virtual font of kCellWidth x kCellHeight pixels; the window
-//   is the 80 x 25 grid of cells shown as the page's 25 rows of text (only
-//   changed rows are sent); its title is the document's.
-// - Drawing: text runs, fills and copies on the grid; the magnifier is the
-//   game area scaled by the page.
-// - Sound: the speech command language over WebAudio; the speech is the
-//   page's decoded copy of the speech file, each phrase its span of it.
-//   The system's beep is the default beep's clip, over speech and tones.
-//   With the screen reader's voice (VOZ=LEITOR) a phrase is its text,
-//   announced by the page's live region instead.
-// - System: the page's clock, the results file in the browser's storage,
-//   the settings the page's form keeps; the error box is drawn by the
-//   console in the screen.
+// Implements: GatherInput (the page's queued key, pointer and focus events
+//   as window messages) and WaitForEvents (a promise, through Asyncify, that
+//   a page event, a sound's end, the wake or a timer resolves); the window
+//   as the page's 25 rows of text over an 80 x 25 grid of virtual cells
+//   (only changed rows are sent), its title the document's; drawing on the
+//   grid, the magnifier the game area scaled by the page; speech and tones
+//   through WebAudio (each phrase its span of the page's decoded copy of the
+//   speech file), the default beep's clip; the page's clock, the results
+//   file in the browser's storage, the settings from the page's form.
+// From the pump / shared pieces: WaitForMessage, SleepMs, the phrase wait
+//   with its order of reasons and the idle release (event_pump.h: the audio
+//   context is suspended while a wait for a key goes on without sound); the
+//   speech command language (audio/speech_commands.h) over this backend's
+//   AudioOutput; the message queue, painting and the opening of a
+//   screen-sized window (MessageQueuePlatform).
+// Cannot: show a box of the system's (ShowErrorBox answers false and the
+//   console draws the box in the screen); sound before the player's "Jogar"
+//   (browsers start audio only in a gesture of the player's); wait for a screen
+//   reader's phrase: with VOZ=LEITOR its text goes to the page's live region
+//   and is answered as heard at once.
 #pragma once
 
 #include <cstdint>
