@@ -7,20 +7,32 @@
 // that the headless backend can stand in for all of it in tests.
 //
 // Writing a backend (platform/<name>/, one file per concern):
-//  [x] Derive from MessageQueuePlatform (message_queue_platform.h): it is
-//      the message half -- SetWindowProcedure, TakeMessage, Deliver,
+//  [x] Derive from EventPumpPlatform (event_pump.h), which derives from
+//      MessageQueuePlatform (message_queue_platform.h).  The message half
+//      is written there -- SetWindowProcedure, TakeMessage, Deliver,
 //      DefaultHandling (Alt+F4), PostQuit, IsKeyHeld, Invalidate,
-//      RepaintNow, BeginRepaint, EndRepaint.  Give it GatherInput (post what
-//      has arrived), ClientRect and, if painting must be shown, PresentPaint.
+//      RepaintNow, BeginRepaint, EndRepaint -- and so is every wait:
+//      WaitForMessage, SleepMs (input arriving meanwhile stays queued), the
+//      phrase wait with its order of reasons (PhraseWaiter), the idle
+//      release of a sound device and the error box's wait (WaitForDismissKey,
+//      for a backend that draws its box itself).
+//  [ ] Give the pump its two calls, GatherInput (post what has arrived) and
+//      WaitForEvents (sleep until native input, the wake or a time), and a
+//      PumpWake that a sound thread or a signal handler can call; ClientRect;
+//      where it fits, BeforeSleep (show what was drawn), SoundDevice (a
+//      device to let go when idle) and PresentPaint.
 //  [ ] Implement the rest, all pure virtual here:
-//      WaitForMessage, SleepMs (input arriving meanwhile stays queued);
-//      DisplayMetrics, SelectConsoleFont, CurrentFontMetrics, OpenWindow,
-//      ShowConsoleWindow, SetWindowTitle, CloseConsoleWindow, WindowHasFocus,
-//      WindowFrame, LastError;
+//      DisplayMetrics, SelectConsoleFont, CurrentFontMetrics, OpenWindow
+//      (MessageQueuePlatform's AskSizeLimits and SendCreate send the two
+//      messages of a window's creation; OpenScreenWindow is the whole of it
+//      for a window that is the whole screen), ShowConsoleWindow,
+//      SetWindowTitle, CloseConsoleWindow, WindowHasFocus, WindowFrame,
+//      LastError;
 //      BeginDraw, EndDraw, DrawTextRun, FillArea, CopyPixels,
 //      CaptureWindowImage, DrawStretchedImage, ReleaseWindowImage,
 //      CreateCaretBar, MoveCaret, ShowCaretBar, DestroyCaretBar, Beep (may
-//      do nothing);
+//      do nothing; audio/default_beep.h is the beep every sound driver
+//      plays);
 //      SendSpeechCommand, PlayWaveImage (both may answer with silence);
 //      MonotonicMs, LocalNow, ModulePath, ShowErrorBox, OpenSettings,
 //      Files (its failures mapped to file_system.h's FileErrorKind, each
@@ -30,25 +42,30 @@
 //      a release, as in a terminal without the kitty protocol, so that
 //      the chord keyboard knows), LastSpeechWaitEnd (Heard: report why the
 //      last phrase's wait ended where it can end otherwise),
-//      ApplySoundSettings (nothing: take the volumes and speed where the
-//      backend's sound applies them), SayPhraseText (nullopt: every phrase
-//      comes from the speech file; a backend with a speech service of the
-//      player's says it there under screenReaderVoice, platform/speechd/
-//      on Linux, the Windows voice in platform/win32/).
+//      ApplySoundSettings (EventPumpPlatform keeps whether keys cut speech;
+//      an override that hands the volumes and speed to its sound calls it
+//      too), SayPhraseText (nullopt: every phrase comes from the speech
+//      file; a backend with a speech service of the player's says it there
+//      under screenReaderVoice, platform/speechd/ on Linux, the Windows
+//      voice in platform/win32/).
 //  [x] Sound: platform/audio/audio_output.h is the cheap route --
 //      implement its small AudioOutput (open a wave file, play a span and
-//      wait for it, play or stop a tone): SpeechCommands runs
-//      SendSpeechCommand's language over it, and wave_format.h and
-//      volume.h read and scale PlayWaveImage's sounds.
+//      wait for it through the pump's WaitForPhrase, play or stop a tone):
+//      SpeechCommands runs SendSpeechCommand's language over it, and
+//      wave_format.h and volume.h read and scale PlayWaveImage's
+//      sounds.  On Linux platform/sdl_audio/ is a whole sound driver ready
+//      made.
 //  [x] Shared pieces to build them from: key_messages.h (what a key press
 //      sends: key-down, character, key-up, lParam bits), messages.h (message
 //      numbers, virtual-key names, modifier and mouse bits), windows1252.h
 //      (the console's character set against Unicode), exit_codes.h.
 //  [x] On Linux and other POSIX systems, platform/posix/ has LocalNow,
-//      ModulePath, the settings text (XDG folders), Files and the speech
-//      file's folders ready made.
+//      ModulePath, the settings text (XDG folders), Files, the speech
+//      file's folders and the pump's wake (wake_fd.h) ready made.
 //  [ ] Add the backend's row to app/front_ends.cpp and its build option
 //      (PINORAMA_BUILD_<NAME>) to the top CMakeLists.txt.
+//  [ ] Open the backend's header with the block every backend has:
+//      "Implements:", "From the pump / shared pieces:", "Cannot:".
 // headless/ is the smallest complete example; sdl/ the fullest.
 #pragma once
 
