@@ -24,17 +24,6 @@ printf '\x64\x00\x00\x00' |
 
 # ---- What the screen and the capture show ----
 
-# The last 50 ms written to the capture hold sound.
-sounding() {
-  local n=$((audio_rate / 20)) samples
-  [[ -s "$capture" ]] || return 1
-  samples=$(( $(stat -c %s "$capture") / 4 ))
-  (( samples >= n )) || return 1
-  dd if="$capture" bs=4 skip=$((samples - n)) count="$n" status=none |
-    od -An -v -t f4 -w4 |
-    awk '{ a = $1 < 0 ? -$1 : $1; if (a > 0.003) { loud = 1; exit } } END { exit !loud }'
-}
-
 # The title: PINORAMA alone on the first row, two more lines, nothing below.
 title_shown() {
   screenshot title
@@ -81,12 +70,12 @@ at_throw() {
   wait_until 20 throw_prompt_shown || fail "$row: the first throw's prompt did not appear"
 }
 at_title_phrase() {
-  wait_until 20 eval 'title_shown && sounding' || fail "$row: the title is not being said"
+  wait_until 20 eval 'title_shown && sounding "$capture"' || fail "$row: the title is not being said"
 }
 at_help_phrase() {
   at_menu
   xdotool key F1 Return
-  wait_until 20 eval 'help_shown && sounding' || fail "$row: the help is not being said"
+  wait_until 20 eval 'help_shown && sounding "$capture"' || fail "$row: the help is not being said"
 }
 
 # ---- How it ends ----
