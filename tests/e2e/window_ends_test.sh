@@ -70,12 +70,12 @@ at_throw() {
   wait_until 20 throw_prompt_shown || fail "$row: the first throw's prompt did not appear"
 }
 at_title_phrase() {
-  wait_until 20 eval 'title_shown && sounding "$capture"' || fail "$row: the title is not being said"
+  wait_until 20 eval 'sounding "$capture" && title_shown' || fail "$row: the title is not being said"
 }
 at_help_phrase() {
   at_menu
   xdotool key F1 Return
-  wait_until 20 eval 'help_shown && sounding "$capture"' || fail "$row: the help is not being said"
+  wait_until 20 eval 'sounding "$capture" && help_shown' || fail "$row: the help is not being said"
 }
 
 # ---- How it ends ----

@@ -134,6 +134,20 @@ pcm.capture {
 ASOUNDRC
 }
 
+# Sends the game's sound nowhere, for a test that does not listen: Wine's
+# sound goes to ALSA's null device, which plays it about twice as fast as
+# real time (a test machine has no sound card).  Start the game with
+# HOME="$work/home".
+discard_sound() {
+  mkdir -p "$work/home"
+  cat >"$work/home/.asoundrc" <<'ASOUNDRC'
+pcm.!default {
+  type plug
+  slave { pcm { type null } format S16_LE rate 22050 channels 1 }
+}
+ASOUNDRC
+}
+
 # A phrase's span in the speech file, from the phrase table, as "FROM TO".
 phrase_span() {
   local source_dir
