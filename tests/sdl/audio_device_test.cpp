@@ -129,14 +129,14 @@ TEST_F(SdlAudioTest, RefusedCommandsReturnAtOnceWithoutWaiting) {
       {"close A", 0},
       {"play a from 0 to 100 wait", kMciErrorInvalidDeviceName},
   };
-  // A refused "play ... wait" waits for nothing: well within the two
-  // seconds the first would last, however busy the machine.
+  // A refused "play ... wait" starts no span, so it has nothing to wait
+  // for: its wait did not end for any reason, and the device heard nothing.
   for (const Case& c : cases) {
-    const auto start = Clock::now();
     EXPECT_EQ(Send(audio, c.command), c.expected) << c.command;
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0) << c.command;
+    EXPECT_EQ(audio.LastWaitEnd(), SpeechWaitEnd::Heard) << c.command;
     EXPECT_FALSE(audio.SpeechPlaying()) << c.command;
   }
+  EXPECT_EQ(SoundSeconds(Captured()), 0.0);
 
   char untouched = 'x';
   EXPECT_EQ(audio.SendCommand("close nothing", &untouched, 0), kMciErrorInvalidDeviceName);
@@ -149,10 +149,10 @@ TEST_F(SdlAudioTest, WithoutAnyDeviceEverythingIsSilentAndImmediate) {
   SdlAudio audio(wake_, {dir_.Path()});
   ASSERT_EQ(Send(audio, "open speech.wav type waveaudio alias a"), 0u);
   ASSERT_EQ(Send(audio, "set a time format samples"), 0u);
+  // The play is refused for want of a device before any wait begins.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    const auto start = Clock::now();
-    EXPECT_NE(Send(audio, "play a from 0 to 22050 wait"), 0u);
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.0);
+    EXPECT_EQ(Send(audio, "play a from 0 to 22050 wait"), kMciErrorNoOutputDevice);
+    EXPECT_EQ(audio.LastWaitEnd(), SpeechWaitEnd::Heard);
     EXPECT_FALSE(audio.SpeechPlaying());
   }
   const std::vector<uint8_t> tone = MakeWaveImage({96, 160});
