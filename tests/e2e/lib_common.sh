@@ -10,7 +10,7 @@
 #   settings_place      a command that sets settings_file (default: the XDG
 #                       folders of the test's own);
 #   send_key            the command that presses one key (default: xdotool key);
-#   show_failure_context  optional, prints what helps to read a failure.
+#   show_failure_*      optional, each prints what helps to read a failure.
 # Each test plays in a working folder of its own ($work) with a copy of the
 # program there.
 set -euo pipefail
@@ -28,9 +28,12 @@ skip_without() {
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 make_run_folder
 
+# Ends the test; each show_failure_* function (a library's or the test's
+# own) then prints what helps to read the failure.
 fail() {
   echo "FAIL: $*" >&2
-  if declare -F show_failure_context >/dev/null; then show_failure_context >&2 || true; fi
+  local show
+  for show in $(declare -F | awk '$3 ~ /^show_failure_/ { print $3 }'); do "$show" >&2 || true; done
   exit 1
 }
 

@@ -18,7 +18,7 @@ stop_tmux() {
 }
 trap stop_tmux EXIT
 
-show_failure_context() {
+show_failure_pane() {
   if tmux -L "$socket" has-session 2>/dev/null; then
     echo "--- the pane:"
     tmux -L "$socket" capture-pane -p || true
