@@ -6,12 +6,15 @@
 # the process (lsan_system.supp); what they load and unload again shows up
 # with unknown frames only and is not the program's either.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib_window.sh"
 if ! grep -q "__asan_init" "$program" 2>/dev/null; then
   echo "SKIP: the program is not built with AddressSanitizer"
   exit 77
 fi
 start_display
-prepare_program
+use_settings
+prepare_program with-speech
+mv "$work/ajj.dat" "$work/speech.dat"
 supp="$(cd "$(dirname "$0")" && pwd)/lsan_system.supp"
 sanitizers=(ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
             LSAN_OPTIONS=exitcode=0:print_suppressions=0:suppressions=$supp
@@ -31,25 +34,31 @@ check_report() {
   fi
 }
 
-run_end() {
-  local what=$1 expected=$2; shift 2
-  start_game "${sanitizers[@]}"
+# where: the place the game is brought to (lib_window.sh), with the speech
+# file (phrase: ends that cut the title's first phrase short) or without.
+#  where          how         code
+rows=(
+  "menu          quit_line   0"
+  "menu          alt_f4      0"
+  "menu          ctrl_break  255"
+  "throw         alt_f4      0"
+  "title_phrase  sigterm     0"
+  "title_phrase  alt_f4      0"
+  "title_phrase  ctrl_break  255"
+)
+capture=$work/sound.raw
+for row in "${rows[@]}"; do
+  read -r where how code <<<"$row"
+  row="$how at $where"
+  rm -f "$work/ajj.dat" "$capture"
+  [[ "$where" == *_phrase ]] && cp "$work/speech.dat" "$work/ajj.dat"
+  start_game "${sanitizers[@]}" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture"
   wait_for_window
-  sleep 1
-  "$@"
-  expect_exit "$expected" 60
-  check_report "$what"
-}
-
-run_end "quit from the menu" 0 xdotool key f Return
-run_end "Alt+F4 at the menu" 0 xdotool key alt+F4
-run_end "Ctrl+Break at the menu" 255 xdotool key ctrl+Pause
-start_game_and_close() { xdotool key Return; sleep 1; xdotool key alt+F4; }
-run_end "closing during a game" 0 start_game_and_close
-# With the speech file: ends that cut a phrase short (the first title phrase
-# plays for two seconds).
-prepare_program with-speech
-run_end "SIGTERM during a phrase" 0 eval 'kill -TERM "$game_pid"'
-run_end "Alt+F4 during a phrase" 0 xdotool key alt+F4
-run_end "Ctrl+Break during a phrase" 255 xdotool key ctrl+Pause
+  measure_cells
+  "at_$where"
+  "$how"
+  expect_exit "$code" 60
+  check_report "$row"
+  echo "$row: ended with $code, nothing reported"
+done
 echo "PASS"

@@ -107,3 +107,15 @@ wait_for_tone() {
   done
   return 1
 }
+
+# sounding CAPTURE: the last 50 ms written to a capture being written hold
+# sound.
+sounding() {
+  local capture=$1 n=$((audio_rate / 20)) samples
+  [[ -s "$capture" ]] || return 1
+  samples=$(( $(stat -c %s "$capture") / 4 ))
+  (( samples >= n )) || return 1
+  dd if="$capture" bs=4 skip=$((samples - n)) count="$n" status=none |
+    od -An -v -t f4 -w4 |
+    awk '{ a = $1 < 0 ? -$1 : $1; if (a > 0.003) { loud = 1; exit } } END { exit !loud }'
+}

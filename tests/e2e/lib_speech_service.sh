@@ -14,11 +14,7 @@ start_speech_service() {
 }
 
 # On failure, what the service was given too.
-eval "$(declare -f fail | sed '1s/^fail/front_end_fail/')"
-fail() {
-  [[ -f "$said" ]] && cat "$said" >&2
-  front_end_fail "$@"
-}
+show_failure_said() { [[ ! -f "$said" ]] || cat "$said"; }
 
 # said_count: the messages the service has finished.
 said_count() { grep -c '"ended"' "$said" || true; }

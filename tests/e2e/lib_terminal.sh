@@ -3,14 +3,14 @@
 # (a private socket, no configuration file) in a pane of 80 x 25 with
 # LANG=C.UTF-8 and the terminal type tmux-256color, in its own working
 # folder with a copy of the program.
-set -euo pipefail
-
-program=${1:?program path}
+source "$(dirname "${BASH_SOURCE[0]}")/lib_common.sh"
 build_dir=${2:?build folder}
-command -v tmux >/dev/null || { echo "SKIP: tmux is missing"; exit 77; }
+skip_without tmux
+program_file=pinorama
+speech_file=$build_dir/ajj.dat
+send_key="t send-keys"
+game_end_check=exit_file_written
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
-make_run_folder
 socket="pinorama-e2e-$$-$RANDOM"
 stop_tmux() {
   tmux -L "$socket" kill-server 2>/dev/null || true
@@ -18,22 +18,15 @@ stop_tmux() {
 }
 trap stop_tmux EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
+show_failure_pane() {
   if tmux -L "$socket" has-session 2>/dev/null; then
-    echo "--- the pane:" >&2
-    tmux -L "$socket" capture-pane -p >&2 || true
+    echo "--- the pane:"
+    tmux -L "$socket" capture-pane -p || true
   fi
-  exit 1
 }
 
 # t ARGS: a tmux command on the test's own server.
 t() { tmux -L "$socket" "$@"; }
-
-prepare_program() {
-  cp "$program" "$work/pinorama"
-  if [[ "${1:-}" == with-speech ]]; then cp "$build_dir/ajj.dat" "$work/ajj.dat"; fi
-}
 
 # start_shell [COLUMNS ROWS]: a shell in a pane of that size (80 x 25),
 # in the working folder, with no window system.
@@ -74,16 +67,6 @@ pane_line() { pane | sed -n "$(($1 + 1))p"; }
 # keys KEY...: tmux key names (Enter, Left, F1, C-M-F11, ...).
 keys() { t send-keys "$@"; }
 
-# Presses each key in turn, waiting DELAY seconds after each.
-keys_paced() {
-  local delay=$1 key
-  shift
-  for key in "$@"; do
-    t send-keys "$key"
-    sleep "$delay"
-  done
-}
-
 # From the menu, a whole game of a hundred throws to the left, up to the
 # question about saving.  A throw takes one 100 ms tone; the phase changes
 # take 1.2 s, while a few arrows wait in the queue.
@@ -93,7 +76,7 @@ play_left_game() {
   wait_for_text '^PRIMEIRO LANCE$' 10 || fail "no first throw"
   local left_keys=()
   for _ in $(seq 100); do left_keys+=(Left); done
-  keys_paced 0.15 "${left_keys[@]}"
+  press_paced 0.15 "${left_keys[@]}"
   wait_for_text '^QUER SALVAR SEUS DADOS\?$' 20 || fail "no question about saving"
 }
 
@@ -115,27 +98,10 @@ save_result_and_end() {
   expect_record "$name" "$score" "$before" "$after"
 }
 
-# Waits for the game to end; its exit code is then in exit_code.
-exit_code=""
-wait_for_exit() {
-  local limit=${1:-30}
-  for _ in $(seq $((limit * 20))); do
-    if [[ -s "$work/exit.txt" ]]; then
-      exit_code=$(cat "$work/exit.txt")
-      return 0
-    fi
-    sleep 0.05
-  done
-  fail "the game did not end within $limit s"
-}
-
-expect_exit() {
-  local expected=$1 limit=${2:-30}
-  wait_for_exit "$limit"
-  [[ "$exit_code" == "$expected" ]] || {
-    cat "$work/stderr.txt" >&2
-    fail "exit code $exit_code, expected $expected"
-  }
+# Sets exit_code once the pane's shell has written it.
+exit_file_written() {
+  [[ -s "$work/exit.txt" ]] || return 1
+  exit_code=$(cat "$work/exit.txt")
 }
 
 # The game's process id, while it runs.

@@ -47,7 +47,7 @@ start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/silent.raw"
 wait_for_window
 # The silent title gives way at once to the menu's "1" (looked at a few
 # times: on a busy machine the first look may come before the menu).
-menu_shown() {
+silent_menu_shown() {
   screenshot menu
   # (The caret may show in the cell after the 1.)
   [[ $(has_white menu "${cell_w}x${cell_h}+0+0") == 1 &&
@@ -56,7 +56,7 @@ menu_shown() {
 }
 shown=0
 for _ in $(seq 20); do
-  if menu_shown; then shown=1; break; fi
+  if silent_menu_shown; then shown=1; break; fi
   sleep 0.25
 done
 ((shown)) || fail "the menu does not show the 1 alone"

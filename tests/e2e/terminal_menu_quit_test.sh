@@ -22,12 +22,12 @@ echo "first screen after $(( ($(date +%s%N) - started) / 1000000 )) ms (with the
 
 # After the title's speech: "1" and nothing else, and once the "1" has
 # been spoken, the cursor after it while the menu waits.
-menu_shown() {
+menu_line_shown() {
   [[ "$(pane | sed 's/ *$//' | grep -c .)" == 1 && "$(pane_line 0 | sed 's/ *$//')" == 1 &&
      "$(t display -p '#{cursor_x},#{cursor_y} #{cursor_flag}')" == "1,0 1" ]]
 }
-for _ in $(seq 300); do menu_shown && break; sleep 0.05; done
-menu_shown || fail "the menu screen is not \"1\" alone with the cursor after it" \
+for _ in $(seq 300); do menu_line_shown && break; sleep 0.05; done
+menu_line_shown || fail "the menu screen is not \"1\" alone with the cursor after it" \
   "(cursor $(t display -p '#{cursor_x},#{cursor_y} #{cursor_flag}'))"
 title=$(t display -p '#{pane_title}')
 [[ "$title" == "$work/pinorama" ]] || fail "the pane's title is \"$title\", not the program's"

@@ -49,14 +49,10 @@ start_game "XDG_CONFIG_HOME=$config" "XDG_CONFIG_DIRS=$work/no-config" \
 wait_for_text '^PINORAMA$' 10 || fail "no title"
 
 # The first title phrase, waited for to its end: the next one follows it.
-wait_said 1 5
-[[ "$(field 1 text)" == "Pinorama." ]] || fail "the first phrase said is '$(field 1 text)'"
-[[ "$(field 1 language)" == "pt-BR" ]] || fail "said in '$(field 1 language)'"
-[[ "$(field 1 client)" == *:pinorama:* ]] || fail "the client is '$(field 1 client)'"
-[[ "$(field 1 priority)" == "message" ]] || fail "said at priority '$(field 1 priority)'"
-[[ "$(field 1 ended)" == "end" ]] || fail "the first phrase was $(field 1 ended)"
-
 # Enter during the second phrase (5 s long) cuts it and starts the game.
+# What the service was given is looked at once the game has ended: reading
+# the log is slow on a busy machine, and the phrases wait for no one.
+wait_said 1 5
 sleep 0.5
 keys Enter
 sent=$(date +%s%N)
@@ -65,22 +61,15 @@ started_ms=$(( ($(date +%s%N) - sent) / 1000000 ))
 echo "the game started $started_ms ms after Enter"
 (( started_ms < 1500 )) || fail "the phrase was not cut short: $started_ms ms"
 wait_said 2 5
-[[ "$(field 2 text)" == "Tecle enter para iniciar." ]] || fail "the second phrase is '$(field 2 text)'"
-[[ "$(field 2 ended)" == "canceled" ]] || fail "the second phrase was $(field 2 ended), not cut"
 
 # F12 at a throw, during its phrase: the score is handed to the service
 # as soon as the phrase is cut.
 wait_for_text '^PRIMEIRO LANCE$' 10 || fail "no first throw"
 sleep 0.2
 before=$(said_count)
-sent=$(date +%s%N)
+f12_sent=$(date +%s%N)
 keys F12
 wait_said $((before + 2)) 10
-[[ "$(field $((before + 1)) ended)" == "canceled" ]] || fail "the throw's phrase was not cut by F12"
-[[ "$(field $((before + 2)) text)" == "zero pontos" ]] || fail "F12 said '$(field $((before + 2)) text)'"
-received=$(field $((before + 2)) received)
-key_ms=$(python3 -c "print(int(($received - $sent / 1e9) * 1000))")
-echo "F12 to the score's text at the service: $key_ms ms"
 
 # SIGTERM while a phrase of the game is being said (the throw's, said
 # again after the score, 3 s long) ends it at once.
@@ -93,6 +82,19 @@ echo "SIGTERM during a phrase: ended after $ended_ms ms"
 (( ended_ms < 1000 )) || fail "SIGTERM took $ended_ms ms"
 last=$(said_count)
 [[ "$(field "$last" ended)" == "canceled" ]] || fail "the last phrase was $(field "$last" ended), not cut"
+[[ "$(field $((before + 1)) ended)" == "canceled" ]] || fail "the throw's phrase was not cut by F12"
+[[ "$(field $((before + 2)) text)" == "zero pontos" ]] || fail "F12 said '$(field $((before + 2)) text)'"
+received=$(field $((before + 2)) received)
+key_ms=$(python3 -c "print(int(($received - $f12_sent / 1e9) * 1000))")
+echo "F12 to the score's text at the service: $key_ms ms"
+# The title's phrases: the first heard to its end, the second cut by Enter.
+[[ "$(field 1 text)" == "Pinorama." ]] || fail "the first phrase said is '$(field 1 text)'"
+[[ "$(field 1 language)" == "pt-BR" ]] || fail "said in '$(field 1 language)'"
+[[ "$(field 1 client)" == *:pinorama:* ]] || fail "the client is '$(field 1 client)'"
+[[ "$(field 1 priority)" == "message" ]] || fail "said at priority '$(field 1 priority)'"
+[[ "$(field 1 ended)" == "end" ]] || fail "the first phrase was $(field 1 ended)"
+[[ "$(field 2 text)" == "Tecle enter para iniciar." ]] || fail "the second phrase is '$(field 2 text)'"
+[[ "$(field 2 ended)" == "canceled" ]] || fail "the second phrase was $(field 2 ended), not cut"
 [[ -z "$(grep -v '"ready"' "$said" | grep -v '"language": "pt-BR"')" ]] ||
   fail "a phrase not in pt-BR"
 # Nothing of the speech file was played.

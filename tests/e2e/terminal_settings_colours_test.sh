@@ -4,7 +4,6 @@
 # with no settings file, bright white on black.  The terminal's own colour
 # numbers are read back from the pane with capture-pane -e.
 source "$(dirname "$0")/lib_terminal.sh"
-source "$(dirname "$0")/lib_window.sh"  # use_settings
 prepare_program
 start_shell
 

@@ -5,21 +5,28 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "tests/support/file_system_contract.h"
 
 namespace pinorama::platform {
 namespace {
 
-const FileError kNotFound{FileErrorKind::NotFound, ENOENT};
 const FileError kExists{FileErrorKind::AlreadyExists, EEXIST};
 const FileError kDiskFull{FileErrorKind::DiskFull, ENOSPC};
 const FileError kFolder{FileErrorKind::NotAFile, EISDIR};
 const FileError kNotAFile{FileErrorKind::NotAFile, ENXIO};
-const FileError kBadHandle{FileErrorKind::Other, EBADF};
-const FileError kShort{FileErrorKind::Other, EIO};
+
+struct PosixFiles {
+  using Files = PosixFileSystem;
+  static constexpr int kNotFound = ENOENT;
+  static constexpr int kExists = EEXIST;
+  static constexpr int kFolder = EISDIR;
+  static constexpr FileError kNoSuchHandle{FileErrorKind::Other, EBADF};
+  static constexpr FileError kReadOnly{FileErrorKind::Other, EBADF};
+  static constexpr FileError kPastTheEnd{FileErrorKind::Other, EIO};
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Posix, FileSystemContractTest, PosixFiles);
 
 // Every errno value the error box or the spoken reason tells apart has its
 // kind; any other keeps its number for the box.
@@ -56,89 +63,19 @@ TEST(FileErrorFromErrnoTest, GroupsTheSystemsCodesByWhatThePlayerIsTold) {
   }
 }
 
-class PosixFileSystemTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pinorama-fs-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  std::string PathOf(const char* name) const { return (dir_ / name).string(); }
-  static std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+// What only POSIX systems have: devices, named pipes, links, modes.
+class PosixFileSystemTest : public FileSystemContractTest<PosixFiles> {};
 
-  std::filesystem::path dir_;
-  PosixFileSystem files_;
-};
-
-TEST_F(PosixFileSystemTest, CreateWriteAppendSizeTruncate) {
+// A new results file is never executable or group-writable, whatever the
+// umask lets through.
+TEST_F(PosixFileSystemTest, ANewFileIsReadableButNotExecutable) {
   const std::string path = PathOf("result.txt");
   int handle = -1;
   ASSERT_FALSE(files_.Open(path, OpenMode::CreateNew, handle));
-  EXPECT_FALSE(files_.Write(handle, "abc\r\n", 5));
-  EXPECT_FALSE(files_.Sync(handle));
   EXPECT_FALSE(files_.Close(handle));
-
   struct stat info {};
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777 & ~0644u, 0u);  // never executable or group-writable
-
-  int again = -1;
-  EXPECT_EQ(files_.Open(path, OpenMode::CreateNew, again), kExists);
-
-  ASSERT_FALSE(files_.Open(path, OpenMode::Append, handle));
-  uint64_t size = 0;
-  EXPECT_FALSE(files_.Size(handle, size));
-  EXPECT_EQ(size, 5u);
-  EXPECT_FALSE(files_.Write(handle, "de", 2));
-  EXPECT_FALSE(files_.Truncate(handle, 6));
-  EXPECT_FALSE(files_.Size(handle, size));
-  EXPECT_EQ(size, 6u);
-  EXPECT_FALSE(files_.Close(handle));
-  EXPECT_EQ(Contents(path), std::string("abc\r\nd"));
-
-  ASSERT_FALSE(files_.Open(path, OpenMode::Read, handle));
-  EXPECT_EQ(files_.Write(handle, "x", 1), kBadHandle);
-  EXPECT_FALSE(files_.Close(handle));
-}
-
-TEST_F(PosixFileSystemTest, FailuresComeBackWithTheirKindAndCode) {
-  int handle = -1;
-  EXPECT_EQ(files_.Open(PathOf("missing.txt"), OpenMode::Append, handle), kNotFound);
-  EXPECT_FALSE(std::filesystem::exists(PathOf("missing.txt")));
-  EXPECT_EQ(files_.Open(PathOf("missing.txt"), OpenMode::Read, handle), kNotFound);
-
-  const std::string full = PathOf("full.txt");
-  ASSERT_EQ(::symlink("/dev/full", full.c_str()), 0);
-  ASSERT_FALSE(files_.Open(full, OpenMode::Append, handle));
-  EXPECT_EQ(files_.Write(handle, "data", 4), kDiskFull);
-  EXPECT_FALSE(files_.Close(handle));
-
-  EXPECT_EQ(files_.Close(-1), kBadHandle);
-  uint64_t size = 0;
-  EXPECT_EQ(files_.Size(-1, size), kBadHandle);
-}
-
-TEST_F(PosixFileSystemTest, ReadAtReadsBackWhatIsThere) {
-  const std::string path = PathOf("result.txt");
-  int handle = -1;
-  ASSERT_FALSE(files_.Open(path, OpenMode::CreateNew, handle));
-  ASSERT_FALSE(files_.Close(handle));
-  ASSERT_FALSE(files_.Open(path, OpenMode::Append, handle));
-  ASSERT_FALSE(files_.Write(handle, "abc", 3));
-  char last = 0;
-  EXPECT_FALSE(files_.ReadAt(handle, 2, &last, 1));
-  EXPECT_EQ(last, 'c');
-  EXPECT_EQ(files_.ReadAt(handle, 3, &last, 1), kShort);
-  EXPECT_FALSE(files_.Close(handle));
+  EXPECT_EQ(info.st_mode & 0777 & ~0644u, 0u);
 }
 
 // Opening never waits for the other end of a named pipe: in every mode it
@@ -204,7 +141,7 @@ TEST_F(PosixFileSystemTest, CreatingThroughALinkMakesTheFileItPointsTo) {
   // A link to a folder that is not there is no file to make.
   const std::string nowhere = PathOf("nowhere.txt");
   ASSERT_EQ(::symlink("missing/target.txt", nowhere.c_str()), 0);
-  EXPECT_EQ(files_.Open(nowhere, OpenMode::CreateNew, handle), kNotFound);
+  EXPECT_EQ(files_.Open(nowhere, OpenMode::CreateNew, handle), (FileError{FileErrorKind::NotFound, ENOENT}));
 }
 
 }  // namespace

@@ -135,12 +135,14 @@ TEST_F(SdlAudioTest, RefusedCommandsReturnAtOnceWithoutWaiting) {
       {"close A", 0},
       {"play a from 0 to 100 wait", kMciErrorInvalidDeviceName},
   };
-  // A refused "play ... wait" waits for nothing.
+  // A refused "play ... wait" starts no span, so it has nothing to wait
+  // for: no wait began, and the device heard nothing.
   for (const Case& c : cases) {
     EXPECT_EQ(Send(audio, c.command), c.expected) << c.command;
     EXPECT_FALSE(audio.SpeechPlaying()) << c.command;
   }
   EXPECT_EQ(pump_.Waits(), 0);
+  EXPECT_EQ(SoundSeconds(Captured()), 0.0);
 
   char untouched = 'x';
   EXPECT_EQ(audio.SendCommand("close nothing", &untouched, 0), kMciErrorInvalidDeviceName);
@@ -152,8 +154,9 @@ TEST_F(SdlAudioTest, WithoutAnyDeviceEverythingIsSilentAndImmediate) {
   UseDriver("no-such-driver");
   SdlAudio audio(pump_, pump_, {dir_.Path()});
   OpenSpeech(audio);
+  // The play is refused for want of a device before any wait begins.
   for (int attempt = 0; attempt < 2; ++attempt) {
-    EXPECT_NE(Send(audio, "play a from 0 to 22050 wait"), 0u);
+    EXPECT_EQ(Send(audio, "play a from 0 to 22050 wait"), kMciErrorNoOutputDevice);
     EXPECT_FALSE(audio.SpeechPlaying());
   }
   EXPECT_EQ(pump_.Waits(), 0);

@@ -2,13 +2,7 @@
 # title speech end the program at once; without it, after the speech.
 source "$(dirname "$0")/lib.sh"
 prepare_program with-speech
-mkdir -p "$work/home"
-cat >"$work/home/.asoundrc" <<'ASOUNDRC'
-pcm.!default {
-  type plug
-  slave { pcm { type null } format S16_LE rate 22050 channels 1 }
-}
-ASOUNDRC
+discard_sound
 
 quit_during_title() {
   local sent

@@ -1,51 +1,38 @@
 # Shared steps of the Windows program's tests under Wine; sourced by each
 # *_test.sh.  The run's Wine prefix (with its virtual desktop) and display
 # come from scripts/test_windows.sh through WINEPREFIX and DISPLAY; each test
-# plays in a working folder of its own with a copy of the program.
-set -euo pipefail
-
-program=${1:?program path}
+# plays in a working folder of its own with a copy of the program.  The
+# steps every front end shares are in tests/e2e; here is what is Wine's own:
+# how the program starts, where its settings and screen are, how its sound
+# is captured.
+e2e_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../e2e" && pwd)
+source "$e2e_lib/lib_common.sh"
 speech_file=${2:-}
-for tool in wine xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
-done
+skip_without wine xdotool import convert
 if [[ -z "${WINEPREFIX:-}" || -z "${DISPLAY:-}" || -z "${PINORAMA_WINE_DESKTOP:-}" ]]; then
   echo "SKIP: run through scripts/test_windows.sh (a Wine prefix and a display)"
   exit 77
 fi
+program_file=pinorama.exe
+speech_file_optional=1
+# The virtual desktop is one X window; the game's window sits at its top left.
+screenshot_window=root
+source "$e2e_lib/lib_x11.sh"
 
-work=$(mktemp -d)
-game_pid=""
 keymap_options=""
-cleanup() {
-  [[ -n "$game_pid" ]] && kill "$game_pid" 2>/dev/null || true
+wine_cleanup() {
   # A key or button left down in the X server would stay held for the next test.
   xdotool keyup ctrl alt shift Left Return f d s j k l space 2>/dev/null || true
   xdotool mouseup 3 2>/dev/null || true
   [[ -n "$keymap_options" ]] && restore_keymap
   rm -f "$WINEPREFIX/drive_c/windows/QUORVA.INI"
-  rm -rf "$work"
+  cleanup_run_folder
 }
-trap cleanup EXIT
+trap wine_cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-prepare_program() {
-  cp "$program" "$work/pinorama.exe"
-  if [[ "${1:-}" == with-speech ]]; then
-    [[ -f "$speech_file" ]] || { echo "SKIP: no speech file from a host build"; exit 77; }
-    cp "$speech_file" "$work/ajj.dat"
-  fi
-}
-
-# The settings file where a bare name in the private-profile calls puts it.
-# No argument: no file; otherwise its text, written with CR LF line ends.
-use_settings() {
-  rm -f "$WINEPREFIX/drive_c/windows/QUORVA.INI"
-  if [[ $# -gt 0 ]]; then
-    printf '%s\n' "$1" | sed 's/$/\r/' >"$WINEPREFIX/drive_c/windows/QUORVA.INI"
-  fi
-}
+# The settings file is where a bare name in the private-profile calls puts it.
+settings_place=wine_settings_place
+wine_settings_place() { settings_file=$WINEPREFIX/drive_c/windows/QUORVA.INI; }
 
 # Starts the game in the working folder.  Without a speech file there the
 # game says once, in a box, that it goes on without speech: answered here
@@ -72,65 +59,6 @@ answer_no_speech_box() {
   fail "the box saying that the game has no speech stayed"
 }
 
-# Waits for the game's window (an X window of its own inside the desktop).
-window_id=""
-wait_for_window() {
-  window_id=""
-  for _ in $(seq 200); do
-    window_id=$(xdotool search --name 'pinorama' 2>/dev/null | head -n 1 || true)
-    [[ -n "$window_id" ]] && break
-    sleep 0.1
-  done
-  [[ -n "$window_id" ]] || fail "no window appeared"
-}
-
-exit_code=""
-wait_for_exit() {
-  local limit=${1:-30}
-  for _ in $(seq $((limit * 10))); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-      set +e; wait "$game_pid"; exit_code=$?; set -e
-      game_pid=""
-      return 0
-    fi
-    sleep 0.1
-  done
-  fail "the game did not end within $limit s"
-}
-
-expect_exit() {
-  local expected=$1 limit=${2:-30}
-  wait_for_exit "$limit"
-  [[ "$exit_code" == "$expected" ]] || fail "exit code $exit_code, expected $expected"
-}
-
-press_paced() {
-  local delay=$1 key
-  shift
-  for key in "$@"; do
-    xdotool key "$key"
-    sleep "$delay"
-  done
-}
-
-# A screenshot of the whole virtual desktop; the window sits at its top left.
-screenshot() { import -window root "$work/$1.png"; }
-
-# Number of pixels of exactly the colour C ("r,g,b") in an area of a screenshot.
-colour_count() {
-  local shot=$1 area=$2 colour=$3
-  convert "$work/$shot.png" -crop "$area" +repage -alpha off \
-    -fill 'rgb(1,2,3)' +opaque "rgb($colour)" -fill white -opaque "rgb($colour)" \
-    -fill black -opaque 'rgb(1,2,3)' -colorspace gray -format '%[fx:round(mean*w*h)]\n' info:
-}
-
-# The window's place on the screen, frame included, as "X Y W H".
-window_geometry() {
-  local X Y WIDTH HEIGHT
-  eval "$(xdotool getwindowgeometry --shell "$window_id" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-  echo "$X $Y $WIDTH $HEIGHT"
-}
-
 # The client area's top left corner in a screenshot, as "X Y": the first
 # pixel of the background colour BG ("r,g,b") down the middle of the window
 # (below the caption), then along that row from the left (inside the frame).
@@ -144,31 +72,6 @@ client_origin() {
          awk -v c="($bg)" 'NR > 1 && index($0, c) { split($1, p, /[,:]/); print p[1]; exit }')
   [[ -n "$left" ]] || fail "no background $bg inside the frame"
   echo "$((x + left)) $((y + top))"
-}
-
-# Retries a command (a shell function or program) every 0.1 s until it
-# succeeds or LIMIT seconds have passed.
-wait_until() {
-  local limit=$1; shift
-  for _ in $(seq $((limit * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Bounding box "W H X Y" of the pixels of an area ("WxH+X+Y") of a screenshot
-# whose colour differs from the background BG ("r,g,b"); "0 0 0 0" if none.
-ink_box() {
-  local shot=$1 area=$2 bg=$3 box
-  box=$(convert "$work/$shot.png" -crop "$area" +repage -alpha off \
-          -fill 'rgb(1,2,3)' -opaque "rgb($bg)" -fill white +opaque 'rgb(1,2,3)' \
-          -fill black -opaque 'rgb(1,2,3)' -format '%@' info: 2>/dev/null)
-  if [[ "$box" =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ && ${BASH_REMATCH[1]} != 0 ]]; then
-    echo "${BASH_REMATCH[1]} ${BASH_REMATCH[2]} ${BASH_REMATCH[3]} ${BASH_REMATCH[4]}"
-  else
-    echo "0 0 0 0"
-  fi
 }
 
 # The client area of the game's window on the screen, for a game on black:
@@ -188,30 +91,12 @@ measure_client() {
 # An area "WxH+X+Y" given in the client area's pixels, on the screen.
 client_area() { echo "${1}x${2}+$((client_x + $3))+$((client_y + $4))"; }
 
-# The title screen's menu line waiting after its "1", on black: ink in the
-# first cell, none past the second (the caret's) on the whole screen.
-# Leaves the screenshot "menu".
-menu_shown() {
-  screenshot menu
-  [[ $(ink_box menu "$(client_area "$cell_w" "$cell_h" 0 0)" 0,0,0) != "0 0 0 0" &&
-     $(ink_box menu "$(client_area $((78 * cell_w)) "$cell_h" $((2 * cell_w)) 0)" 0,0,0) == "0 0 0 0" &&
-     $(ink_box menu "$(client_area $((80 * cell_w)) $((24 * cell_h)) 0 "$cell_h")" 0,0,0) == "0 0 0 0" ]]
-}
-
 # Starts the game and waits for its title screen's menu line.
 start_at_menu() {
   start_game "$@"
   wait_for_window
   wait_until 20 measure_client 2>/dev/null || fail "no window on black appeared"
   wait_until 20 menu_shown || fail "the menu screen did not appear"
-}
-
-# Types one Braille chord: the keys go down one after the other and come up in
-# the same order, with a short pause between the steps as a hand would make.
-chord() {
-  local key
-  for key in "$@"; do xdotool keydown "$key"; sleep 0.03; done
-  for key in "$@"; do xdotool keyup "$key"; sleep 0.03; done
 }
 
 # The X server's keymap takes Ctrl+Alt+F1 ... F12 for switching terminals, so
@@ -245,6 +130,20 @@ pcm.capture {
   slave.pcm { type null }
   file "|cat >>$capture"
   format "raw"
+}
+ASOUNDRC
+}
+
+# Sends the game's sound nowhere, for a test that does not listen: Wine's
+# sound goes to ALSA's null device, which plays it about twice as fast as
+# real time (a test machine has no sound card).  Start the game with
+# HOME="$work/home".
+discard_sound() {
+  mkdir -p "$work/home"
+  cat >"$work/home/.asoundrc" <<'ASOUNDRC'
+pcm.!default {
+  type plug
+  slave { pcm { type null } format S16_LE rate 22050 channels 1 }
 }
 ASOUNDRC
 }
