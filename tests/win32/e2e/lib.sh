@@ -43,6 +43,20 @@ start_game() {
   [[ -f "$work/ajj.dat" ]] || answer_no_speech_box
 }
 
+# What a failure leaves on the Wine desktop: whether the game still runs,
+# the windows shown (a box, a crash dialog) and the game's last words.
+show_failure_desktop() {
+  if [[ -n "$game_pid" ]] && kill -0 "$game_pid" 2>/dev/null; then
+    echo "the game still runs"
+  else
+    echo "the game has ended"
+  fi
+  echo "windows shown: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null |
+    tr '\n' '|')"
+  [[ -s "$work/stderr.txt" ]] && echo "standard error: $(tail -n 5 "$work/stderr.txt")"
+  return 0
+}
+
 no_speech_box_shown() {
   xdotool search --onlyvisible --name '^Fala do jogo$' >/dev/null 2>&1
 }
