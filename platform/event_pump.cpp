@@ -46,14 +46,7 @@ SpeechWaitEnd EventPumpPlatform::WaitForPhrase(PhraseInProgress& phrase, uint64_
     GatherInput();
     if (EndRequestQueued()) return SpeechWaitEnd::EndRequested;
     if (keysCutSpeech_ && KeyArrivalQueued()) return SpeechWaitEnd::KeyPressed;
-    switch (phrase.Progress()) {
-      case PhraseProgress::Heard:
-        return SpeechWaitEnd::Heard;
-      case PhraseProgress::DeviceLost:
-        return SpeechWaitEnd::DeviceLost;
-      case PhraseProgress::Playing:
-        break;
-    }
+    if (const std::optional<SpeechWaitEnd> end = EndOfPhrase(phrase.Progress())) return *end;
     const uint64_t now = MonotonicMs();
     if (now >= deadline) return SpeechWaitEnd::TimedOut;
     WaitForEvents(MsUntil(deadline, now));

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/message_queue_platform.h"
 
@@ -27,6 +28,20 @@ enum class PhraseProgress {
   Heard,       // played to its end (or nothing to play)
   DeviceLost,  // the device went away; the next sound opens another
 };
+
+// How a phrase wait ends for a phrase no longer playing; nullopt while it
+// plays.
+constexpr std::optional<SpeechWaitEnd> EndOfPhrase(PhraseProgress progress) {
+  switch (progress) {
+    case PhraseProgress::Heard:
+      return SpeechWaitEnd::Heard;
+    case PhraseProgress::DeviceLost:
+      return SpeechWaitEnd::DeviceLost;
+    case PhraseProgress::Playing:
+      break;
+  }
+  return std::nullopt;
+}
 
 // A phrase being spoken, as the pump's phrase wait asks after it.
 class PhraseInProgress {

@@ -47,14 +47,7 @@ class SleepingPump final : public PhraseWaiter, public PumpWake {
     ++waits_;
     for (;;) {
       if (endFor_) return *std::exchange(endFor_, std::nullopt);
-      switch (phrase.Progress()) {
-        case PhraseProgress::Heard:
-          return SpeechWaitEnd::Heard;
-        case PhraseProgress::DeviceLost:
-          return SpeechWaitEnd::DeviceLost;
-        case PhraseProgress::Playing:
-          break;
-      }
+      if (const std::optional<SpeechWaitEnd> end = EndOfPhrase(phrase.Progress())) return *end;
       if (!changed_.wait_until(lock, deadline, [this] { return woken_ || endFor_; })) {
         return SpeechWaitEnd::TimedOut;
       }
