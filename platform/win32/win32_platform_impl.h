@@ -196,6 +196,7 @@ class Win32Platform final : public EventPumpPlatform, private audio::AudioOutput
   int devicesOpened_ = 0;     // each open device's alias is a new one
   std::string playingAlias_;  // the device of the span started last
   uint64_t playingMs_ = 0;    // and its length as it plays
+  uint64_t playStartedMs_ = 0;  // and when it was asked to play
   bool renderFailureReported_ = false;
   bool noSpeechTold_ = false;
   std::vector<uint8_t> toneImage_;  // the scaled copy the system may be playing

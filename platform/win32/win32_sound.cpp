@@ -196,6 +196,7 @@ audio::SpanStart Win32Platform::PlaySpan(audio::WaveSource& file, int64_t from, 
     play = "play " + playingAlias_ + " from " + std::to_string(from) + " to " + std::to_string(to);
   }
   if (window_ != nullptr) play += " notify";
+  playStartedMs_ = MonotonicMs();
   return ::mciSendStringA(play.c_str(), nullptr, 0, window_) == 0 ? audio::SpanStart::Started
                                                                   : audio::SpanStart::NoDevice;
 }
@@ -237,19 +238,28 @@ void Win32Platform::ReportRenderFailure(const std::string& why) {
 // messages are taken into the queue; none is dispatched to the console.
 SpeechWaitEnd Win32Platform::WaitForSpan(uint64_t limitMs) {
   struct DevicePhrase final : PhraseInProgress {
-    explicit DevicePhrase(const std::string& alias) : mode("status " + alias + " mode") {}
-    // Only "stopped" is the end: the device may say "seeking" or "not ready"
-    // on its way to playing.  A device that cannot say is taken as done.
+    DevicePhrase(Win32Platform& owner, const std::string& alias)
+        : platform(owner), mode("status " + alias + " mode") {}
+    // Only "stopped" is the end, and only once the device has been seen
+    // playing or the span's length has passed: a device may start its
+    // player on a thread of its own and still say "stopped" (or "seeking",
+    // "not ready") for a moment after "play" returned, and on a busy machine
+    // that moment was taken for the span's end and the phrase cut short by
+    // the next.  A device that cannot say is taken as done.
     PhraseProgress Progress() override {
       char state[32] = {};
-      if (::mciSendStringA(mode.c_str(), state, sizeof state, nullptr) != 0 ||
-          std::string(state) == "stopped") {
-        return PhraseProgress::Heard;
-      }
-      return PhraseProgress::Playing;
+      if (::mciSendStringA(mode.c_str(), state, sizeof state, nullptr) != 0) return PhraseProgress::Heard;
+      const std::string said(state);
+      if (said == "playing") seenPlaying = true;
+      if (said != "stopped") return PhraseProgress::Playing;
+      const bool lengthPassed =
+          platform.MonotonicMs() - platform.playStartedMs_ >= platform.playingMs_;
+      return seenPlaying || lengthPassed ? PhraseProgress::Heard : PhraseProgress::Playing;
     }
+    Win32Platform& platform;
     const std::string mode;
-  } phrase(playingAlias_);
+    bool seenPlaying = false;
+  } phrase(*this, playingAlias_);
   // The limit allows for the span at the player's speed; a span that could
   // not be rendered plays at the normal one, and is waited for as long.
   const uint64_t limit = std::max(limitMs, playingMs_ + audio::kSpanWaitMarginMs);
